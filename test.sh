@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the default and the asan presets, runs every
+# test on both, and gives the fuzz target a short run where libFuzzer exists.
+# Exits non-zero if anything fails.
+set -uo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh || { echo "test.sh: installing packages failed" >&2; exit 1; }
+
+jobs=$(nproc 2>/dev/null || echo 2)
+status=0
+summary=()
+
+run_preset() {
+  local preset=$1
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
+    echo "test.sh: $preset build failed" >&2
+    summary+=("$preset: build FAILED")
+    status=1
+    return
+  fi
+  echo "=== $preset: tests"
+  local log
+  log=$(mktemp)
+  if ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then :; fi
+  if ! grep -q "100% tests passed" "$log"; then status=1; fi
+  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  rm -f "$log"
+}
+
+run_preset default
+run_preset asan
+
+# A short, bounded fuzz run of the settings parser (clang's libFuzzer).
+if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  echo "=== fuzz: build and run for 20 s"
+  if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs"; then
+    for target in build/fuzz/fuzz/*/sorvane_fuzz_*; do
+      [ -x "$target" ] || continue
+      corpus_src="fuzz/$(basename "$(dirname "$target")")/corpus"
+      corpus=$(mktemp -d)
+      [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
+      if "$target" -max_total_time=20 -timeout=10 "$corpus" >"$corpus.log" 2>&1; then
+        summary+=("fuzz $(basename "$target"): $(grep -E '^Done' "$corpus.log" | tail -n 1)")
+      else
+        tail -n 40 "$corpus.log"
+        summary+=("fuzz $(basename "$target"): FAILED")
+        status=1
+      fi
+      rm -rf "$corpus" "$corpus.log"
+    done
+  else
+    summary+=("fuzz: build FAILED")
+    status=1
+  fi
+else
+  summary+=("fuzz: skipped (no clang libFuzzer)")
+fi
+
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+exit $status
