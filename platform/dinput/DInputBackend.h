@@ -1,0 +1,20 @@
+// The seam between the API layer's entry points and the backend behind them:
+// SDL2 in the program, a scriptable double in tests.
+#pragma once
+
+#include "platform/dinput/DInputTypes.h"
+#include "platform/dinput/IDirectInput8A.h"
+
+class DInputBackend {
+public:
+    virtual ~DInputBackend() = default;
+    /// Creates an input system object with one reference; a negative result on failure.
+    virtual HRESULT Create(HINSTANCE instance, IDirectInput8A** object) = 0;
+    /// What joyGetNumDevs answers.
+    virtual UINT JoyGetNumDevs() = 0;
+};
+
+/// Makes backend the one DirectInput8Create and joyGetNumDevs use; null
+/// restores the SDL2 backend. Returns the backend that was active before.
+/// The caller keeps ownership and must keep it alive while objects it created exist.
+DInputBackend* SetDInputBackend(DInputBackend* backend);

@@ -1,0 +1,17 @@
+// Entry points of the joypad/keyboard API layer.
+#pragma once
+
+#include "platform/dinput/DInputTypes.h"
+#include "platform/dinput/IDirectInput8A.h"
+
+/// Creates the input system object of the active backend (SDL2 unless a test
+/// installed another, see DInputBackend.h) and stores it, with one reference,
+/// in *object. version must be DIRECTINPUT_VERSION and riid IID_IDirectInput8A.
+/// Returns DI_OK, or a negative result with *object null: DIERR_INVALIDPARAM
+/// (null object, wrong interface), DIERR_NOAGGREGATION (outer not null),
+/// DIERR_NOTINITIALIZED (the backend could not start).
+HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
+                           IDirectInput8A** object, void* outer);
+
+/// The number of joysticks the active backend supports (16 for SDL2).
+UINT joyGetNumDevs();
