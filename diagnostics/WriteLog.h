@@ -1,0 +1,36 @@
+// The diagnostic writer: turns a code into one log record and writes it as a
+// line to the process-wide log stream, if that stream is open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+/// Size of the buffer a record is built in, including its terminating zero.
+inline constexpr std::size_t LogRecordCapacity = 2048;
+
+/// Formats the record for `code` into `record` and writes it followed by one
+/// line break to the log stream when the stream is open; otherwise drops it.
+/// `context` (ASCII, zero-terminated) may be null: the record then begins
+/// with the message. `argument` must point to what the code's argument kind
+/// needs; a null argument is shown as 0 (numbers) or as an empty text.
+/// Never fails and reports nothing; a write error on the stream is ignored.
+void WriteLog(uint32_t code, const char* context, const void* argument);
+
+/// Builds the record WriteLog would write (without the line break) into
+/// `record`, zero-terminated. A record longer than the buffer is cut at the
+/// last whole CP932 character that fits. Returns the record's length in bytes
+/// (at most LogRecordCapacity - 1).
+std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argument,
+                            std::span<char, LogRecordCapacity> record);
+
+/// Opens (creating or truncating) the file at `path` as the log stream, closing
+/// any stream that was open before. Returns false, with the stream closed,
+/// when `path` is null or the file cannot be opened.
+bool OpenLogStream(const char* path);
+
+/// Flushes and closes the log stream; does nothing when it is not open.
+void CloseLogStream();
+
+/// Whether the log stream is open.
+bool IsLogStreamOpen();
