@@ -4,6 +4,7 @@
 // loses the focus (foreground, non-exclusive keyboard).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 /// Marks key `dik` (a DIK_ key code, 1..255) as held or released. 0 is ignored.
@@ -11,3 +12,7 @@ void DInputFeedKey(std::uint8_t dik, bool down);
 
 /// Releases every key, as when the application's window is deactivated.
 void DInputReleaseAllKeys();
+
+/// The keys held now: byte k is 0x80 while key code k is held, 0 otherwise.
+/// This is what the keyboard device copies into its 256-byte state.
+const std::array<std::uint8_t, 256>& DInputHeldKeys();
