@@ -126,26 +126,32 @@ void AppendMessage(RecordBuilder& record, const LogCodeEntry& entry, const void*
 
 }  // namespace
 
-std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argument,
-                            std::span<char, LogRecordCapacity> buffer) {
+std::size_t FormatLogEntry(const LogCodeEntry& entry, const char* context, const void* argument,
+                           std::span<char, LogRecordCapacity> buffer) {
     RecordBuilder record(buffer);
-    const LogCodeEntry& entry = FindLogCode(code);
-    if (entry.code == LogCodeTerminator) {
-        // An unknown code: the context is left out and the code shown in lower case.
-        record.AppendFormat("%s\nErrorCode[%08x]", entry.message, static_cast<unsigned>(code));
-        return record.Finish();
-    }
     if (context != nullptr) {
         record.Append(context);
     }
     AppendMessage(record, entry, argument);
     std::array<char, kSuffixCapacity> suffix{};
     if (entry.severity == LogSeverityWarning) {
-        std::snprintf(suffix.data(), suffix.size(), "WarningCode[%08X]", static_cast<unsigned>(code));
+        std::snprintf(suffix.data(), suffix.size(), "WarningCode[%08X]", static_cast<unsigned>(entry.code));
     } else if (entry.severity == LogSeverityError) {
-        std::snprintf(suffix.data(), suffix.size(), "ErrorCode[%08X]", static_cast<unsigned>(code));
+        std::snprintf(suffix.data(), suffix.size(), "ErrorCode[%08X]", static_cast<unsigned>(entry.code));
     }
     record.Append(suffix.data());
+    return record.Finish();
+}
+
+std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argument,
+                            std::span<char, LogRecordCapacity> buffer) {
+    const LogCodeEntry& entry = FindLogCode(code);
+    if (entry.code != LogCodeTerminator) {
+        return FormatLogEntry(entry, context, argument, buffer);
+    }
+    // An unknown code: the context is left out and the code shown in lower case.
+    RecordBuilder record(buffer);
+    record.AppendFormat("%s\nErrorCode[%08x]", entry.message, static_cast<unsigned>(code));
     return record.Finish();
 }
 

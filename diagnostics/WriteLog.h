@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+struct LogCodeEntry;
+
 /// Size of the buffer a record is built in, including its terminating zero.
 inline constexpr std::size_t LogRecordCapacity = 2048;
 
@@ -23,6 +25,14 @@ void WriteLog(uint32_t code, const char* context, const void* argument);
 /// (at most LogRecordCapacity - 1).
 std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argument,
                             std::span<char, LogRecordCapacity> record);
+
+/// Builds the record of a code the table holds: `context` (may be null), then
+/// `entry`'s message formatted with the values its argument kind takes from
+/// `argument` (null is shown as 0 or an empty text), then the severity suffix
+/// with entry.code. Cut like FormatLogRecord; returns the record's length.
+/// Also serves entries that are not in the table (argument kinds 1 and 3).
+std::size_t FormatLogEntry(const LogCodeEntry& entry, const char* context, const void* argument,
+                           std::span<char, LogRecordCapacity> record);
 
 /// Opens (creating or truncating) the file at `path` as the log stream, closing
 /// any stream that was open before. Returns false, with the stream closed,
