@@ -1,0 +1,94 @@
+// The log stream: records reach the file as lines only while it is open.
+#include "diagnostics/WriteLog.h"
+
+#include "platform/codepage/Codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LogStream : public testing::Test {
+protected:
+    void SetUp() override {
+        path_ = testing::TempDir() + "diagnostics_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+        std::remove(path_.c_str());
+    }
+    void TearDown() override {
+        CloseLogStream();
+        std::remove(path_.c_str());
+    }
+    std::string path_;
+};
+
+TEST_F(LogStream, ClosedStreamWritesNothing) {
+    CloseLogStream();  // harmless when nothing is open
+    ASSERT_FALSE(IsLogStreamOpen());
+    const int32_t count = 2;
+    WriteLog(0x80105, "COrunInput::Initialize();", &count);
+    WriteLog(0x80006, nullptr, nullptr);
+
+    // A stream that was open and closed again receives nothing more.
+    ASSERT_TRUE(OpenLogStream(path_.c_str()));
+    WriteLog(0x8010A, nullptr, nullptr);
+    CloseLogStream();
+    CloseLogStream();
+    EXPECT_FALSE(IsLogStreamOpen());
+    const std::string before = ReadFile(path_);
+    WriteLog(0x80003, "COrunInput::Initialize();", nullptr);
+    EXPECT_EQ(ReadFile(path_), before);
+}
+
+TEST_F(LogStream, EachRecordIsOneLine) {
+    ASSERT_TRUE(OpenLogStream(path_.c_str()));
+    EXPECT_TRUE(IsLogStreamOpen());
+    const int32_t count = 1;
+    WriteLog(0x80003, "COrunInput::Initialize();", nullptr);
+    WriteLog(0x80105, "COrunInput::Initialize();", &count);
+    WriteLog(0x80006, "COrunInput::Release()", nullptr);
+    CloseLogStream();
+
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(path_)),
+              "COrunInput::Initialize();キーボードデバイスのフォーマット設定に失敗しました。ErrorCode[00080003]\n"
+              "COrunInput::Initialize();ジョイスティックデバイスの接続数：1\n"
+              "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode[00080006]\n");
+}
+
+TEST_F(LogStream, OpeningTruncatesAndReplaces) {
+    {
+        std::ofstream(path_) << "old contents\n";
+    }
+    ASSERT_TRUE(OpenLogStream(path_.c_str()));
+    WriteLog(0x8010C, nullptr, nullptr);
+
+    // Opening another file closes this one first, with its record kept.
+    const std::string second = path_ + ".2";
+    ASSERT_TRUE(OpenLogStream(second.c_str()));
+    WriteLog(0x8010A, nullptr, nullptr);
+    CloseLogStream();
+
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(path_)), "DirectInput8インスタンスの解放に成功しました。\n");
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(second)), "キーボードデバイスを解放しました。\n");
+    std::remove(second.c_str());
+}
+
+TEST_F(LogStream, FailedOpenLeavesItClosed) {
+    ASSERT_TRUE(OpenLogStream(path_.c_str()));
+    EXPECT_FALSE(OpenLogStream((testing::TempDir() + "no-such-dir/x/log").c_str()));
+    EXPECT_FALSE(IsLogStreamOpen());
+    EXPECT_FALSE(OpenLogStream(nullptr));
+    EXPECT_FALSE(IsLogStreamOpen());
+    WriteLog(0x80003, nullptr, nullptr);  // must not crash with nothing open
+}
+
+}  // namespace
