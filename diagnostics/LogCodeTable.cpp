@@ -102,7 +102,7 @@ constexpr SourceRow kSourceRows[] = {
     {0x8010C, LogSeverityInformation, LogArgumentNone, "DirectInput8インスタンスの解放に成功しました。"},
     // Terminator.
     {LogCodeTerminator, LogSeverityError, LogArgumentNone,
-              "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。"},
+     "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。"},
 };
 
 constexpr std::size_t kEntryCount = std::size(kSourceRows);
