@@ -1,0 +1,250 @@
+// The settings file store: parsing, integer look-up and update, loading and
+// saving.
+#include "settings/COrunInf.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "settings/AtomicFile.h"
+#include "settings/InfMessages.h"
+#include "settings/InfPieceReader.h"
+
+using sorvane::settings::AtomicFile;
+using sorvane::settings::FormatInfMessage;
+using sorvane::settings::InfMessage;
+using sorvane::settings::InfPieceReader;
+
+namespace {
+
+// Copies `length` bytes and a NUL; the caller has checked that they fit.
+void CopyText(char (&field)[256], const char* text, std::size_t length) {
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+// Reads an open file descriptor for the piece reader.
+class FileSource final : public InfPieceReader::Source {
+public:
+    explicit FileSource(int fd) : fd_(fd) {}
+    std::ptrdiff_t Read(std::span<char> buffer) override {
+        for (;;) {
+            ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Opens a file for Load; -1 when it cannot be opened. A directory counts as
+// a file that cannot be opened, as it does on the game's platform.
+int OpenForReading(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Writes text with every line feed as carriage return and line feed.
+void WriteText(AtomicFile& file, std::string_view text) {
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+        file.Write(text.substr(0, lf));
+        file.Write("\r\n");
+        text.remove_prefix(lf + 1);
+    }
+    file.Write(text);
+}
+
+}  // namespace
+
+COrunInf::COrunInf()
+    : Items(new InfItem[kMaxItems]),
+      ItemCount(0),
+      SectionCount(1),
+      CurrentSection(0),
+      LastMessage{},
+      SectionNames{} {
+    // Converting the message texts now keeps every later operation free of
+    // allocations.
+    sorvane::settings::PrepareInfMessages();
+    Clear();
+}
+
+COrunInf::~COrunInf() { delete[] Items; }
+
+void COrunInf::Clear() {
+    std::memset(Items, 0, sizeof(InfItem) * kMaxItems);
+    ItemCount = 0;
+    SectionCount = 1;
+    CurrentSection = 0;
+}
+
+int COrunInf::ParseLine(const char* line) {
+    if (line == nullptr) return -1;
+
+    if (line[0] == '[') {
+        const char* name = line + 1;
+        const char* close = std::strchr(name, ']');
+        if (close == nullptr) return 1;
+        auto length = static_cast<std::size_t>(close - name);
+        if (length > kMaxText || SectionCount >= kMaxSections) return -1;
+        CopyText(SectionNames[SectionCount], name, length);
+        CurrentSection = SectionCount++;
+        return 0;
+    }
+
+    if (const char* equals = std::strchr(line, '='); equals != nullptr) {
+        auto key_length = static_cast<std::size_t>(equals - line);
+        const char* value = equals + 1;
+        std::size_t value_length = std::strcspn(value, "\n");
+        if (key_length > kMaxText || value_length > kMaxText || ItemCount >= kMaxItems) return -1;
+        InfItem& item = Items[ItemCount++];
+        item.Section = CurrentSection;
+        CopyText(item.Key, line, key_length);
+        CopyText(item.Value, value, value_length);
+        return 0;
+    }
+
+    if (line[0] == '\n') return 1;
+    if (line[0] == ';') return 0;
+    return -1;
+}
+
+bool COrunInf::Load(const char* path) {
+    std::string_view path_text = path != nullptr ? path : "";
+    int fd = path != nullptr ? OpenForReading(path) : -1;
+    if (fd < 0) {
+        FormatInfMessage(LastMessage, InfMessage::kCannotOpen, {path_text});
+        return false;
+    }
+
+    Clear();
+    FileSource source(fd);
+    InfPieceReader reader(source);
+    for (long long line_number = 1;; ++line_number) {
+        InfPieceReader::Status status = reader.Next();
+        if (status == InfPieceReader::Status::kEnd) break;
+        if (status == InfPieceReader::Status::kError) {
+            FormatInfMessage(LastMessage, InfMessage::kCannotRead, {path_text});
+            break;
+        }
+        if (ParseLine(reader.Piece()) == -1) {
+            char number[24];
+            char* end = std::to_chars(number, number + sizeof number, line_number).ptr;
+            FormatInfMessage(LastMessage, InfMessage::kCannotParse,
+                             {path_text, std::string_view(number, end), reader.Piece()});
+            break;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+bool COrunInf::Save(const char* path) {
+    std::string_view path_text = path != nullptr ? path : "";
+    AtomicFile file;
+    if (file.Open(path) != AtomicFile::Status::kOk) {
+        FormatInfMessage(LastMessage, InfMessage::kCannotOpen, {path_text});
+        return false;
+    }
+    for (int32_t section = 0; section < SectionCount; ++section) {
+        if (section > 0) {
+            file.Write("[");
+            WriteText(file, SectionNames[section]);
+            WriteText(file, "]\n");
+        }
+        for (int32_t i = 0; i < ItemCount; ++i) {
+            const InfItem& item = Items[i];
+            if (item.Section != section) continue;
+            WriteText(file, item.Key);
+            file.Write("=");
+            WriteText(file, item.Value);
+            WriteText(file, "\n");
+        }
+    }
+    if (file.Commit() != AtomicFile::Status::kOk) {
+        FormatInfMessage(LastMessage, InfMessage::kCannotWrite, {path_text});
+        return false;
+    }
+    return true;
+}
+
+bool COrunInf::ReadInt(int32_t& number, const char* key) {
+    if (key == nullptr) {
+        FormatInfMessage(LastMessage, InfMessage::kNoKey);
+        return false;
+    }
+    const InfItem* match = nullptr;
+    for (int32_t i = 0; i < ItemCount && match == nullptr; ++i) {
+        if (Items[i].Section == CurrentSection && std::strcmp(Items[i].Key, key) == 0) {
+            match = &Items[i];
+        }
+    }
+    if (match == nullptr) {
+        FormatInfMessage(LastMessage, InfMessage::kItemNotFound, {key});
+        return false;
+    }
+
+    const char* digit = match->Value;
+    bool negative = *digit == '-';
+    if (*digit == '-' || *digit == '+') ++digit;
+    // The game's files rely on the plain 32-bit wrap of out-of-range numbers.
+    uint32_t accumulated = 0;
+    for (; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9') {
+            FormatInfMessage(LastMessage, InfMessage::kNotANumber, {key});
+            return false;
+        }
+        accumulated = accumulated * 10u + static_cast<uint32_t>(*digit - '0');
+    }
+    if (negative) accumulated = 0u - accumulated;
+    number = static_cast<int32_t>(accumulated);
+    return true;
+}
+
+bool COrunInf::WriteInt(const char* key, int32_t number) {
+    if (key == nullptr) {
+        FormatInfMessage(LastMessage, InfMessage::kNoKey);
+        return false;
+    }
+    std::size_t key_length = ::strnlen(key, kMaxText + 1);
+    if (key_length > kMaxText) {
+        FormatInfMessage(LastMessage, InfMessage::kTextTooLong);
+        return false;
+    }
+
+    char text[16];
+    char* end = std::to_chars(text, text + sizeof text, number).ptr;
+    auto text_length = static_cast<std::size_t>(end - text);
+
+    for (int32_t i = 0; i < ItemCount; ++i) {
+        InfItem& item = Items[i];
+        if (std::strcmp(item.Key, key) != 0) continue;
+        // Cleared first so that no byte of a longer old value lingers.
+        std::memset(item.Value, 0, sizeof item.Value);
+        CopyText(item.Value, text, text_length);
+        item.Section = CurrentSection;
+        return true;
+    }
+
+    if (ItemCount >= kMaxItems) {
+        FormatInfMessage(LastMessage, InfMessage::kTableFull, {key});
+        return false;
+    }
+    InfItem& item = Items[ItemCount++];
+    item.Section = CurrentSection;
+    CopyText(item.Key, key, key_length);
+    CopyText(item.Value, text, text_length);
+    return false;  // added rather than rewritten: still a success
+}

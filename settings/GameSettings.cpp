@@ -1,0 +1,79 @@
+// Loading, saving and resetting the game settings record.
+#include "settings/GameSettings.h"
+
+#include <array>
+
+namespace {
+
+struct Field {
+    const char* key;
+    int32_t GameSettings::*member;
+    int32_t fallback;  // taken when the key cannot be read
+};
+
+constexpr Field kShot{"SHOT", &GameSettings::SHOT, 0};
+constexpr Field kBomb{"BOMB", &GameSettings::BOMB, 1};
+constexpr Field kChange{"CHANGE", &GameSettings::CHANGE, 2};
+constexpr Field kReverse{"REVERSE", &GameSettings::REVERSE, 3};
+constexpr Field kPause{"PAUSE", &GameSettings::PAUSE, 4};
+constexpr Field kSshot{"SSHOT", &GameSettings::SSHOT, 5};
+constexpr Field kFormType{"FORMTYPE", &GameSettings::FORMTYPE, 0};
+constexpr Field kWindow{"WINDOW", &GameSettings::WINDOW, 0};
+constexpr Field kFrameSkip{"FRAMESKIP", &GameSettings::FRAMESKIP, 0};
+constexpr Field kAntiAlias{"ANTIALIAS", &GameSettings::ANTIALIAS, 1};
+constexpr Field kFrameView{"FRAMEVIEW", &GameSettings::FRAMEVIEW, 0};
+constexpr Field kScreenshot{"SCREENSHOT", &GameSettings::SCREENSHOT, 0};
+constexpr Field kStartup{"STARTUP", &GameSettings::STARTUP, 0};
+constexpr Field kViewCapsule{"VIEWCAPSULE", &GameSettings::VIEWCAPSULE, 0};
+constexpr Field kMusicVolume{"MUSICVOLUME", &GameSettings::MUSICVOLUME, 0};
+constexpr Field kSeVolume{"SEVOLUME", &GameSettings::SEVOLUME, 0};
+constexpr Field kVoice{"VOICE", &GameSettings::VOICE, 0};
+constexpr Field kSsCount{"SSCOUNT", &GameSettings::SSCOUNT, 0};
+
+// The file's key order: new keys are appended in this order.
+constexpr std::array<Field, 18> kSaveOrder = {
+    kShot,      kBomb,       kChange,     kReverse,  kPause,    kSshot,
+    kFormType,  kWindow,     kFrameSkip,  kAntiAlias, kFrameView, kScreenshot,
+    kStartup,   kViewCapsule, kMusicVolume, kSeVolume, kVoice,    kSsCount,
+};
+
+// The order of reading differs from the file's; it decides which failure the
+// store's LastMessage reports last.
+constexpr std::array<Field, 18> kReadOrder = {
+    kShot,      kBomb,       kChange,     kReverse,  kPause,    kSshot,
+    kFormType,  kWindow,     kFrameSkip,  kAntiAlias, kFrameView, kStartup,
+    kScreenshot, kMusicVolume, kSeVolume, kVoice,    kViewCapsule, kSsCount,
+};
+
+// Seeded into a store whose file could not be opened.
+constexpr std::array<Field, 6> kButtons = {kShot, kBomb, kChange, kReverse, kPause, kSshot};
+
+}  // namespace
+
+void LoadGameSettings(COrunInf& inf, GameSettings& settings) {
+    inf.Clear();
+    if (!inf.Load(kSettingsFileName)) {
+        for (const Field& field : kButtons) inf.WriteInt(field.key, field.fallback);
+    }
+    for (const Field& field : kReadOrder) {
+        if (!inf.ReadInt(settings.*field.member, field.key)) {
+            settings.*field.member = field.fallback;
+        }
+    }
+}
+
+bool SaveGameSettings(COrunInf& inf, GameSettings& settings) {
+    for (const Field& field : kSaveOrder) inf.WriteInt(field.key, settings.*field.member);
+    return inf.Save(kSettingsFileName);
+}
+
+void ResetGameSettings(GameSettings& settings) {
+    for (const Field& field : kButtons) settings.*field.member = field.fallback;
+    settings.WINDOW = 0;
+    settings.FRAMESKIP = 0;
+    settings.ANTIALIAS = 1;
+    settings.FRAMEVIEW = 0;
+    settings.STARTUP = 0;
+    settings.SCREENSHOT = 0;
+    settings.FORMTYPE = 0;
+}

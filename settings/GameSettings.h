@@ -1,0 +1,55 @@
+// The game's settings as the configuration window edits them: one signed
+// 32-bit value per key of the settings file, each field named like its key,
+// and the procedures that load, save and reset them through a COrunInf store.
+#pragma once
+
+#include <cstdint>
+
+#include "settings/COrunInf.h"
+
+struct GameSettings {
+    // Joypad buttons (0-based indices of the first joypad's buttons).
+    int32_t SHOT = 0;
+    int32_t BOMB = 0;
+    int32_t CHANGE = 0;
+    int32_t REVERSE = 0;
+    int32_t PAUSE = 0;
+    int32_t SSHOT = 0;
+    // Radio-group indices, track-bar positions and the screenshot counter.
+    int32_t FORMTYPE = 0;
+    int32_t WINDOW = 0;
+    int32_t FRAMESKIP = 0;
+    int32_t ANTIALIAS = 0;
+    int32_t FRAMEVIEW = 0;
+    int32_t SCREENSHOT = 0;
+    int32_t STARTUP = 0;
+    int32_t VIEWCAPSULE = 0;
+    int32_t MUSICVOLUME = 0;
+    int32_t SEVOLUME = 0;
+    int32_t VOICE = 0;
+    int32_t SSCOUNT = 0;
+};
+
+/// The settings file, relative to the process's current directory.
+inline constexpr char kSettingsFileName[] = "Sorvane.inf";
+
+/// Clears `inf` and loads kSettingsFileName into it. When the file cannot be
+/// opened, first adds SHOT 0, BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4 and SSHOT 5
+/// to the store, so that a later save starts with them. Then reads every field
+/// from the store's current section; a field whose key is missing or not a
+/// number takes its default (BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4, SSHOT 5,
+/// ANTIALIAS 1, everything else 0). Values are taken without range checks.
+/// The store's LastMessage is left for the caller; nothing is shown.
+void LoadGameSettings(COrunInf& inf, GameSettings& settings);
+
+/// Writes all eighteen fields into `inf` (keys the store has keep their place,
+/// new ones are added at the end in the record's order) and saves the store
+/// to kSettingsFileName. Returns the result of the store's Save; a key the
+/// store refuses is left out and the rest is still saved.
+bool SaveGameSettings(COrunInf& inf, GameSettings& settings);
+
+/// Gives the button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW,
+/// STARTUP and SCREENSHOT their reset values (the same as their defaults).
+/// VIEWCAPSULE, MUSICVOLUME, SEVOLUME, VOICE and SSCOUNT keep theirs. Neither a
+/// store nor the file is touched.
+void ResetGameSettings(GameSettings& settings);
