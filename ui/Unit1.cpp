@@ -1,0 +1,273 @@
+// The main window: construction, start-up, showing the settings, saving,
+// resetting, closing, the volume labels and the counter reset.
+#include "ui/Unit1.h"
+
+#include <QPalette>
+#include <cstring>
+#include <string>
+
+#include "platform/codepage/Codepage.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/TPageControl.h"
+#include "ui/FormFont.h"
+#include "ui/Unit2.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// What a window looks like with the button-face colour behind a text field.
+void UseButtonFaceBackground(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    widget->setPalette(palette);
+}
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TForm1Controls::TForm1Controls() {
+    setFont(sorvane::ui::FormFont());
+    setupUi(this);
+
+    // What the description cannot say: a fixed client area with only the
+    // system menu and the close box, the position on screen, the icon and
+    // the few controls with a font or colour of their own.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(388, 499);
+    move(178, 100);
+    QIcon icon;
+    for (const char* file : {":/images/icon16.png", ":/images/icon32.png", ":/images/icon48.png"})
+        icon.addFile(QString::fromLatin1(file));
+    setWindowIcon(icon);
+
+    const QFont volumeFont = sorvane::ui::FormFont(16, true);
+    MusicVolumeText->setFont(volumeFont);
+    SEVolumeText->setFont(volumeFont);
+    UseButtonFaceBackground(SShotCount);
+
+    // The debug page stays in the window but has no tab, so nothing selects it.
+    PageControl1->SetTabVisible(DebugSheet, false);
+    PageControl1->SetActivePage(EnvSheet);
+
+    Timer1 = new TTimer(this);
+    Timer1->SetInterval(50);
+    Timer1->SetEnabled(false);
+}
+
+TForm1::TForm1() {
+    BindHandlers();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() {
+    // The timer's handler reaches members that are about to go.
+    Timer1->SetEnabled(false);
+}
+
+void TForm1::BindHandlers() {
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    const TMouseMoveEvent mouseMove = [this](TObject* s, TShiftState shift, int x, int y) {
+        FormMouseMove(s, shift, x, y);
+    };
+    OnMouseMove = mouseMove;
+    Image1->OnMouseMove = mouseMove;
+    EnvSheet->OnMouseMove = mouseMove;
+    Image1->OnClick = [this](TObject* s) { Image1Click(s); };
+
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
+    connect(InitializeButton, &QPushButton::clicked, this,
+            [this] { InitializeButtonClick(InitializeButton); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(CloseButton); });
+    connect(SShotCountReset, &QPushButton::clicked, this,
+            [this] { SShotCountResetClick(SShotCountReset); });
+    connect(AutoSetting, &QPushButton::clicked, this, [this] { AutoSettingClick(AutoSetting); });
+
+    const TNotifyEvent changed = [this](TObject* s) { WindowSettingClick(s); };
+    AntiAliasSetting->OnClick = changed;
+    ScreenShotSwitch->OnClick = changed;
+    FrameSkipSetting->OnClick = changed;
+    BombButtonBox->OnChange = changed;
+    ChangeButtonBox->OnChange = changed;
+    PauseButtonBox->OnChange = changed;
+    ReverseButtonBox->OnChange = changed;
+    ScreenShotButtonBox->OnChange = changed;
+
+    // Every other edit the user can make marks the settings as changed too,
+    // so that closing never drops it without asking. Changes that ShowSettings
+    // makes at start-up are cleared by FormCreate afterwards, and a reset
+    // marks the settings anyway.
+    WindowSetting->OnClick = changed;
+    FPSViewSetting->OnClick = changed;
+    ViewCapsuleCountSetting->OnClick = changed;
+    StartupDialogSetting->OnClick = changed;
+    TalkVoiceSetting->OnClick = changed;
+    ShotButtonBox->OnChange = changed;
+    ControlSettingGroup->OnClick = [this](TObject* s) {
+        ControlSettingGroupClick(s);
+        Modified = true;
+    };
+    MusicVolumeBar->OnChange = [this](TObject* s) {
+        MusicVolumeBarChange(s);
+        Modified = true;
+    };
+    SEVolumeBar->OnChange = [this](TObject* s) {
+        SEVolumeBarChange(s);
+        Modified = true;
+    };
+
+    JoyPadSheet->OnShow = [this](TObject* s) { JoyPadSheetShow(s); };
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+}
+
+void TForm1::FormCreate(TObject*) {
+    LoadGameSettings(Inf, Settings);
+    DetectJoypads();
+    ShowSettings();
+    Modified = false;
+    SetHints();
+}
+
+void TForm1::SetHints() {
+    WindowSetting->SetHint(QString::fromUtf8(
+        "【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
+        "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。"));
+    FrameSkipSetting->SetHint(QString::fromUtf8(
+        "描画処理を端折って、描画処理を軽くします。\n\n"
+        "※グラフィック性能が低いパソコンをご使用の場合、\n"
+        "【30fps】【20fps】に設定してみてください。"));
+    AntiAliasSetting->SetHint(QString::fromUtf8(
+        "アンチエイリアス処理(ギザギザ防止)を行うかどうかの設定です。\n\n"
+        "※グラフィック性能が低いパソコンをご使用の場合、【無し】に設定してみてください。"));
+    FPSViewSetting->SetHint(QString::fromUtf8("１秒間に画面を描画した回数を表示します。"));
+    ScreenShotSwitch->SetHint(QString::fromUtf8(
+        "ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
+        "【有り】に設定すると、スクリーンショットボタンを押す事により\n"
+        "ゲーム画面を画像として保存できる様になります。\n\n"
+        "画像品質：BMP＝PNG＞JPEG\n"
+        "画像サイズ：JPEG≦PNG＜＜BMP"));
+    StartupDialogSetting->SetHint(QString::fromUtf8(
+        "ゲーム起動時に、このコンフィグツールを必ず起動するかどうかの設定を行います。"));
+    RankingSwitch->SetHint(QString::fromUtf8(
+        "自動的にネットワークランキングの情報を取得・送信するかどうかの設定を行います。"));
+}
+
+void TForm1::ShowSettings() {
+    WindowSetting->SetItemIndex(Settings.WINDOW);
+    FrameSkipSetting->SetItemIndex(Settings.FRAMESKIP);
+    AntiAliasSetting->SetItemIndex(Settings.ANTIALIAS);
+    FPSViewSetting->SetItemIndex(Settings.FRAMEVIEW);
+    StartupDialogSetting->SetItemIndex(Settings.STARTUP);
+    ScreenShotSwitch->SetItemIndex(Settings.SCREENSHOT);
+    ControlSettingGroup->SetItemIndex(Settings.FORMTYPE);
+    MusicVolumeBar->SetPosition(Settings.MUSICVOLUME);
+    SEVolumeBar->SetPosition(Settings.SEVOLUME);
+    TalkVoiceSetting->SetItemIndex(Settings.VOICE);
+    ViewCapsuleCountSetting->SetItemIndex(Settings.VIEWCAPSULE);
+    SShotCount->setText(QString::number(Settings.SSCOUNT));
+    ShowJoypadSettings();
+}
+
+void TForm1::SaveButtonClick(TObject*) {
+    if (HasDuplicateButtons()) {
+        const int answer = MessageBox(
+            QString::fromUtf8("ジョイパッドのボタン設定が重複しています。\nこのまま保存しますか？"),
+            Caption(), MB_ICONWARNING | MB_YESNO);
+        if (answer != IDYES) return;
+    }
+
+    // Without a usable joypad the lists are disabled and not read: the stored
+    // assignments pass through unchanged.
+    if (JoypadCount > 0) {
+        Settings.SHOT = ShotButtonBox->ItemIndex();
+        Settings.BOMB = BombButtonBox->ItemIndex();
+        Settings.CHANGE = ChangeButtonBox->ItemIndex();
+        Settings.REVERSE = ReverseButtonBox->ItemIndex();
+        Settings.PAUSE = PauseButtonBox->ItemIndex();
+        Settings.SSHOT = ScreenShotButtonBox->ItemIndex();
+    }
+    Settings.WINDOW = WindowSetting->ItemIndex();
+    Settings.FRAMESKIP = FrameSkipSetting->ItemIndex();
+    Settings.ANTIALIAS = AntiAliasSetting->ItemIndex();
+    Settings.FRAMEVIEW = FPSViewSetting->ItemIndex();
+    Settings.STARTUP = StartupDialogSetting->ItemIndex();
+    Settings.SCREENSHOT = ScreenShotSwitch->ItemIndex();
+    bool isNumber = false;
+    const int count = SShotCount->text().toInt(&isNumber, 10);
+    Settings.SSCOUNT = isNumber ? count : 0;
+    Settings.FORMTYPE = ControlSettingGroup->ItemIndex();
+    Settings.VIEWCAPSULE = ViewCapsuleCountSetting->ItemIndex();
+    Settings.MUSICVOLUME = MusicVolumeBar->Position();
+    Settings.SEVOLUME = SEVolumeBar->Position();
+    Settings.VOICE = TalkVoiceSetting->ItemIndex();
+
+    if (SaveGameSettings(Inf, Settings)) {
+        Modified = false;
+        MessageWindow->Clear();
+        AppendMessage("設定をファイルに保存しました。");
+        return;
+    }
+
+    // The store names the file and what went wrong; a failure must never pass
+    // for a save, so the pane says so and Modified stays set.
+    const std::string_view stored(Inf.LastMessage, strnlen(Inf.LastMessage, sizeof Inf.LastMessage));
+    MessageWindow->Clear();
+    if (stored.empty()) {
+        AppendMessage(std::string("ファイル[") + kSettingsFileName + "]に書き込めません。");
+    } else {
+        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(stored));
+    }
+}
+
+void TForm1::InitializeButtonClick(TObject*) {
+    ResetGameSettings(Settings);
+    ShowSettings();
+    Modified = true;
+}
+
+void TForm1::CloseButtonClick(TObject*) { Close(); }
+
+void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
+    if (!Modified) return;
+    const int answer =
+        MessageBox(QString::fromUtf8("設定が保存されていません。\n設定を保存して、終了しますか？"),
+                   Caption(), MB_ICONWARNING | MB_YESNOCANCEL);
+    if (answer == IDYES) {
+        // The window closes whatever the save did (also after No to the
+        // duplicate question or a failed write).
+        SaveButtonClick(Sender);
+    } else if (answer == IDNO) {
+        // Close without saving.
+    } else {
+        CanClose = false;
+    }
+}
+
+void TForm1::WindowSettingClick(TObject*) { Modified = true; }
+
+void TForm1::MusicVolumeBarChange(TObject*) {
+    MusicVolumeText->setText(QString::number(MusicVolumeBar->Position()));
+}
+
+void TForm1::SEVolumeBarChange(TObject*) {
+    SEVolumeText->setText(QString::number(SEVolumeBar->Position()));
+}
+
+void TForm1::SShotCountResetClick(TObject*) {
+    SShotCount->setText(QStringLiteral("0"));
+    Modified = true;
+}
+
+void TForm1::FormMouseMove(TObject*, TShiftState Shift, int, int) {
+    AltAboutPicture = Shift.Contains(ssFlag::ssShift) && Shift.Contains(ssFlag::ssCtrl);
+}
+
+void TForm1::Image1Click(TObject*) {
+    if (AboutDialog != nullptr) AboutDialog->ShowModal();
+}
+
+void TForm1::AppendMessage(std::string_view utf8) { MessageWindow->Append(Utf8(utf8)); }

@@ -1,0 +1,112 @@
+// The main window: every setting of the game on tab pages, the joypad button
+// lists, saving and resetting, the close query and the banner that opens the
+// About box. The controls come from resources/Unit1.ui; the window owns the
+// input devices and the settings store for its whole life.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "input/COrunInput.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TTimer.h"
+#include "settings/COrunInf.h"
+#include "settings/GameSettings.h"
+#include "ui_Unit1.h"
+
+/// The controls of the window description, created before any other member:
+/// the generated Ui class fills them in this base's constructor, so the input
+/// devices and the store (members of TForm1) are constructed after them and
+/// destroyed before them.
+class TForm1Controls : public TForm, public Ui_TForm1 {
+public:
+    TForm1Controls();
+
+    /// Not part of the description: a timer is no widget. 50 ms, disabled.
+    TTimer* Timer1;
+};
+
+class TForm1 : public TForm1Controls {
+public:
+    /// Builds the controls, the input devices and the store, then runs FormCreate.
+    TForm1();
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // --- handlers (bound in the constructor) ---
+
+    /// Start-up: load the settings, detect joypads, show the settings, clear
+    /// Modified, set the hints.
+    void FormCreate(TObject* Sender);
+    /// Every close asks here; with unsaved changes: save (Yes), discard (No) or stay (Cancel).
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    /// Remembers whether Shift and Ctrl were held during the last movement over
+    /// the bare window, the banner or the first page (picks the About picture).
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    /// Opens the About box modally.
+    void Image1Click(TObject* Sender);
+    /// Takes the controls into the settings and writes the file; asks first when
+    /// two joypad functions share a button.
+    void SaveButtonClick(TObject* Sender);
+    /// Resets the settings to their defaults in the window (not in the file).
+    void InitializeButtonClick(TObject* Sender);
+    /// Asks the window to close, as the close box does.
+    void CloseButtonClick(TObject* Sender);
+    /// Marks the settings as changed.
+    void WindowSettingClick(TObject* Sender);
+    /// Shows a volume bar's position in its label.
+    void MusicVolumeBarChange(TObject* Sender);
+    void SEVolumeBarChange(TObject* Sender);
+    /// Sets the screenshot counter field to 0 and marks the settings as changed.
+    void SShotCountResetClick(TObject* Sender);
+    /// Captions of the function boxes for the chosen control style.
+    void ControlSettingGroupClick(TObject* Sender);
+    /// Reports the attached joypads each time the joypad page is shown.
+    void JoyPadSheetShow(TObject* Sender);
+    /// Starts or cancels the automatic button assignment.
+    void AutoSettingClick(TObject* Sender);
+    /// One step of the automatic button assignment (every 50 ms while it runs).
+    void Timer1Timer(TObject* Sender);
+
+    // --- operations ---
+
+    /// Puts the settings record into the controls (each through its own setter,
+    /// so the controls' handlers run as for a change), joypad lists last.
+    void ShowSettings();
+    /// True when two of the six function lists select the same entry; always
+    /// false without a usable joypad.
+    bool HasDuplicateButtons();
+
+    // --- owned objects, in construction order ---
+
+    COrunInput Input;
+    COrunInf Inf;
+    GameSettings Settings;
+
+    // --- window state ---
+
+    /// Joypads taken over at start-up; 0 when none or when the first has fewer
+    /// than 4 buttons. Only ever lowered afterwards.
+    std::int32_t JoypadCount = 0;
+    /// The settings were changed since they were last loaded or saved.
+    bool Modified = false;
+    /// Selects the About box's alternative picture.
+    bool AltAboutPicture = false;
+    /// Index of the function the automatic assignment is capturing; 6 when done.
+    std::int32_t AssignStep = 0;
+    /// Buttons captured so far by the automatic assignment.
+    std::array<std::int32_t, 6> AssignedButtons{};
+
+private:
+    void BindHandlers();
+    void DetectJoypads();
+    void ShowJoypadSettings();
+    void SetHints();
+    /// Appends one line (UTF-8) to the message pane.
+    void AppendMessage(std::string_view utf8);
+};
+
+/// The main window; valid from the start of its construction.
+extern TForm1* Form1;

@@ -1,0 +1,53 @@
+// The main window's joypad logic: detection at start-up, filling the six
+// function lists from the first joypad's buttons, and the duplicate check.
+#include <QString>
+
+#include "ui/HInstance.h"
+#include "ui/JoypadFunctions.h"
+#include "ui/Unit1.h"
+
+using sorvane::ui::kJoypadFunctions;
+
+void TForm1::DetectJoypads() {
+    // The result is not examined: whatever went wrong shows as no joypad.
+    Input.Initialize(sorvane::ui::HInstance(), Handle());
+    JoypadCount = static_cast<std::int32_t>(Input.GetJoystickCount());
+    if (JoypadCount == 0) {
+        AppendMessage("ジョイパッドを検出できませんでした。");
+    } else if (Input.GetButtonCount(0) < 4) {
+        // A first joypad this small counts as none: its buttons are never listed.
+        AppendMessage("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。");
+        JoypadCount = 0;
+    }
+}
+
+void TForm1::ShowJoypadSettings() {
+    if (JoypadCount <= 0) {
+        for (const auto& function : kJoypadFunctions) (this->*function.list)->setEnabled(false);
+        return;
+    }
+    for (const auto& function : kJoypadFunctions) (this->*function.list)->ClearItems();
+    const std::int32_t buttons = Input.GetButtonCount(0);
+    for (std::int32_t i = 0; i < buttons; ++i) {
+        const QString text = QString::fromUtf8("ボタン%1").arg(i + 1);
+        for (const auto& function : kJoypadFunctions) (this->*function.list)->AddItem(text);
+    }
+    // A stored button the joypad does not have leaves its list without selection.
+    for (const auto& function : kJoypadFunctions) {
+        const std::int32_t button = Settings.*function.field;
+        if (button >= 0 && button < buttons) (this->*function.list)->SetItemIndex(button);
+    }
+}
+
+bool TForm1::HasDuplicateButtons() {
+    if (JoypadCount < 1) return false;
+    // Plain indices: two lists without a selection (-1) count as equal.
+    for (std::size_t a = 0; a < kJoypadFunctions.size(); ++a) {
+        for (std::size_t b = a + 1; b < kJoypadFunctions.size(); ++b) {
+            if ((this->*kJoypadFunctions[a].list)->ItemIndex() ==
+                (this->*kJoypadFunctions[b].list)->ItemIndex())
+                return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,50 @@
+// The About box; see Unit2.h.
+#include "ui/Unit2.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/FormFont.h"
+#include "ui/Unit1.h"
+
+TAboutDialog* AboutDialog = nullptr;
+
+TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
+    setFont(sorvane::ui::FormFont());
+    setupUi(this);
+    // A fixed dialog frame with no system menu and no buttons in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(321, 129);
+    Label1->adjustSize();  // sized to its text
+
+    ImageList1.Add(QPixmap(QStringLiteral(":/images/about0.png")));
+    ImageList1.Add(QPixmap(QStringLiteral(":/images/about1.png")));
+
+    OnShow = [this](TObject* s) {
+        CentreOverMainWindow();
+        FormShow(s);
+    };
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+}
+
+void TAboutDialog::FormShow(TObject*) {
+    QPixmap& canvas = Image1->Canvas();
+    {
+        QPainter painter(&canvas);
+        painter.fillRect(0, 0, Image1->width(), Image1->height(), Qt::white);
+        const bool alternative = Form1 != nullptr && Form1->AltAboutPicture;
+        ImageList1.Draw(painter, 0, 0, alternative ? 1 : 0);
+    }
+    Image1->update();
+}
+
+void TAboutDialog::Button1Click(TObject*) { Close(); }
+
+void TAboutDialog::CentreOverMainWindow() {
+    if (Form1 == nullptr) return;
+    const QRect main = Form1->frameGeometry();
+    QRect own = frameGeometry();
+    own.moveCenter(main.center());
+    move(own.topLeft());
+}
