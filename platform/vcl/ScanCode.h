@@ -1,0 +1,15 @@
+// Translation of Qt key events into the key codes of the 256-byte keyboard
+// state: PC set-1 scan codes, with 0x80 added for the keys that send the 0xE0
+// prefix.
+#pragma once
+
+#include <QtGlobal>
+#include <Qt>
+#include <cstdint>
+
+/// The code of the key that produced `qtKey`. Qt::KeypadModifier tells the numeric keypad
+/// apart (digits, point, operators, Enter; with Num Lock off its cursor keys). The two
+/// Shift, Ctrl, Alt and Windows keys are told apart by `nativeScanCode` where the platform
+/// gives one (X11/Wayland key codes or Windows scan codes), the left one otherwise.
+/// Symbols are mapped to their keys on a US layout. Returns 0 for keys without a code.
+std::uint8_t ScanCodeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);

@@ -1,0 +1,134 @@
+// Application object: the Qt application with an exception guard around
+// every event dispatch, the forms in creation order, and the keyboard feed.
+#include "platform/vcl/TApplication.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <exception>
+
+#include "platform/vcl/Guard.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/ScanCode.h"
+
+TApplication* Application = nullptr;
+
+class TApplication::GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            if (Application) Application->FilterEvent(receiver, event);
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            TApplication::HandleException();
+            return false;
+        }
+    }
+};
+
+void vcl_detail::ShowCurrentException() { TApplication::HandleException(); }
+
+TApplication::TApplication(int& argc, char** argv)
+    : app_(std::make_unique<GuardedApplication>(argc, argv)) {
+    // The main form's closing ends the loop; hidden forms and message boxes play no part.
+    QApplication::setQuitOnLastWindowClosed(false);
+    title_ = QCoreApplication::applicationName();
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) {
+        // A form someone else already deleted is gone from the QPointer.
+        if (QWidget* widget = form->form.data()) form->destroy(widget);
+    }
+    forms_.clear();
+    if (Application == this) Application = nullptr;
+    app_.reset();
+}
+
+QString TApplication::Title() const { return title_; }
+
+void TApplication::SetTitle(const QString& title) { title_ = title; }
+
+void TApplication::AddForm(QWidget* form, void (*destroy)(QWidget*)) {
+    forms_.push_back(Form{QPointer<QWidget>(form), destroy});
+}
+
+void TApplication::Run() {
+    QWidget* main = MainForm();
+    if (!main || terminated_) return;
+    main->show();
+    if (!terminated_) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::ShowException(const Exception& exception) {
+    MessageBox(exception.Message(), Title(), MB_ICONERROR | MB_OK);
+}
+
+void TApplication::HandleException() {
+    QString message;
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const Exception& exception) {
+            message = exception.Message();
+        } catch (...) {
+            // Any other thrown object is shown with an empty text.
+        }
+    }
+    const Exception shown(message);
+    try {
+        if (Application) {
+            Application->ShowException(shown);
+        } else {
+            MessageBox(shown.Message(), QCoreApplication::applicationName(),
+                       MB_ICONERROR | MB_OK);
+        }
+    } catch (...) {
+        // The error box itself failed (a throwing hook); nothing better is left to do.
+    }
+}
+
+void TApplication::SetKeyHandler(std::function<void(std::uint8_t, bool)> onKey,
+                                 std::function<void()> onReleaseAll) {
+    onKey_ = std::move(onKey);
+    onReleaseAll_ = std::move(onReleaseAll);
+}
+
+void TApplication::FilterEvent(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // Only the key events the window system delivers to a widget of the active
+            // window; widgets that pass events on resend them non-spontaneously.
+            if (!onKey_ || !event->spontaneous() || !receiver->isWidgetType()) return;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat()) return;
+            QWidget* active = QApplication::activeWindow();
+            if (!active || static_cast<QWidget*>(receiver)->window() != active) return;
+            const std::uint8_t code =
+                ScanCodeOf(key->key(), key->modifiers(), key->nativeScanCode());
+            if (code != 0) Guarded(onKey_, code, event->type() == QEvent::KeyPress);
+            return;
+        }
+        case QEvent::ApplicationDeactivate:
+            ReleaseAllKeys();
+            return;
+        case QEvent::ApplicationStateChange:
+            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() !=
+                Qt::ApplicationActive) {
+                ReleaseAllKeys();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void TApplication::ReleaseAllKeys() { Guarded(onReleaseAll_); }

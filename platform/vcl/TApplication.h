@@ -1,0 +1,120 @@
+// The application object: creates the forms in order, runs the event loop,
+// destroys the forms in reverse order, guards every event dispatch against
+// exceptions and feeds the keyboard to the input layer.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/vcl/Exception.h"
+
+class TApplication;
+
+/// The one application object; nullptr when there is none.
+extern TApplication* Application;
+
+class TApplication {
+public:
+    /// Creates the Qt application (keeping `argc` and `argv`, which must outlive this
+    /// object) and becomes `Application`. Only one may exist at a time.
+    TApplication(int& argc, char** argv);
+
+    /// Destroys the forms in reverse order of creation, then the Qt application.
+    ~TApplication();
+
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    /// Nothing to prepare beyond construction; kept for the entry point's sequence.
+    void Initialize() {}
+
+    /// Caption of the error box; the executable's name until set.
+    QString Title() const;
+    void SetTitle(const QString& title);
+
+    /// Creates a hidden form of type T (a QWidget with a default constructor). `reference`
+    /// points at the form's storage before T's construction begins, so the constructor and
+    /// the handlers it runs can reach the form through it. The first form created is the main
+    /// form, whose closing ends Run(). An exception from T's constructor frees the storage,
+    /// resets `reference` to nullptr and propagates.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    /// The first form created; nullptr before.
+    QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().form.data(); }
+
+    /// Shows the main form and runs the event loop until the main form has closed.
+    /// Returns at once when there is no main form.
+    void Run();
+
+    /// Ends Run() (the forms stay).
+    void Terminate();
+
+    /// The standard error box: the message, MB_ICONERROR | MB_OK, caption Title() (through
+    /// the message box hook when one is installed).
+    void ShowException(const Exception& exception);
+
+    /// For use inside catch (...): an Exception shows its message, any other thrown object an
+    /// empty text. Works also without an Application (then the caption is the program name).
+    static void HandleException();
+
+    /// Key presses and releases of the application's active window are passed to `onKey` as
+    /// key codes (see ScanCode.h); `onReleaseAll` runs when the application loses the focus.
+    /// Auto-repeated events are not passed. Empty functions remove the handlers.
+    void SetKeyHandler(std::function<void(std::uint8_t dik, bool down)> onKey,
+                       std::function<void()> onReleaseAll);
+
+    /// Called by the event guard with every event before it is dispatched.
+    void FilterEvent(QObject* receiver, QEvent* event);
+
+private:
+    struct Form {
+        QPointer<QWidget> form;
+        void (*destroy)(QWidget*);
+    };
+
+    template <class T>
+    static void DestroyForm(QWidget* form) {
+        T* typed = static_cast<T*>(form);
+        typed->~T();
+        ::operator delete(static_cast<void*>(typed), sizeof(T));
+    }
+
+    void AddForm(QWidget* form, void (*destroy)(QWidget*));
+    void ReleaseAllKeys();
+
+    class GuardedApplication;
+    std::unique_ptr<GuardedApplication> app_;
+    std::vector<Form> forms_;
+    QString title_;
+    bool terminated_ = false;
+    std::function<void(std::uint8_t, bool)> onKey_;
+    std::function<void()> onReleaseAll_;
+};
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned form type");
+    // The reference must be valid while T's constructor runs (its handlers reach the form
+    // through the global reference), so the storage comes first and the object is built in
+    // it. Once construction ends the reference is set again from the pointer the placement
+    // new yields, which is the pointer the rest of the program uses.
+    void* storage = ::operator new(sizeof(T));
+    reference = static_cast<T*>(storage);
+    T* form = nullptr;
+    try {
+        form = ::new (storage) T();
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage, sizeof(T));
+        throw;
+    }
+    reference = form;
+    AddForm(form, &DestroyForm<T>);
+}

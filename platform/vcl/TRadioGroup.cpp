@@ -1,0 +1,129 @@
+// Radio group: the index is ours, the buttons only show it. The buttons sit in
+// an exclusive QButtonGroup, so a click on the marked item stays a no-op and
+// the arrow keys move the mark; unmarking (-1) lifts the exclusivity briefly.
+#include "platform/vcl/TRadioGroup.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "platform/vcl/Guard.h"
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {}
+
+TRadioGroup::~TRadioGroup() = default;
+
+void TRadioGroup::setItems(const QStringList& items) {
+    items_ = items;
+    if (index_ >= ItemCount()) index_ = -1;
+    if (hasPendingIndex_ && !items_.isEmpty()) {
+        hasPendingIndex_ = false;
+        index_ = std::clamp(pendingIndex_, -1, ItemCount() - 1);
+    }
+    RebuildButtons();
+}
+
+void TRadioGroup::setColumns(int columns) {
+    columns_ = std::max(columns, 1);
+    LayoutButtons();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    const int clamped = std::clamp(index, -1, ItemCount() - 1);
+    if (clamped == index_) return;
+    index_ = clamped;
+    ShowMark();
+    if (index_ >= 0) Guarded(OnClick, this);
+}
+
+void TRadioGroup::setItemIndex(int index) {
+    if (items_.isEmpty()) {
+        pendingIndex_ = index;
+        hasPendingIndex_ = true;
+        return;
+    }
+    SetItemIndex(index);
+}
+
+QAbstractButton* TRadioGroup::Button(int index) const {
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return nullptr;
+    return buttons_[static_cast<std::size_t>(index)];
+}
+
+void TRadioGroup::SetHint(const QString& hint) {
+    hint_ = hint;
+    setToolTip(hint_);
+    for (QRadioButton* button : buttons_) button->setToolTip(hint_);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    LayoutButtons();
+}
+
+void TRadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    // The caption's font decides where the item area begins.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        LayoutButtons();
+    }
+}
+
+void TRadioGroup::RebuildButtons() {
+    for (QRadioButton* button : buttons_) delete button;
+    buttons_.clear();
+    delete group_;
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+    for (int i = 0; i < ItemCount(); ++i) {
+        auto* button = new QRadioButton(items_[i], this);
+        button->setToolTip(hint_);
+        group_->addButton(button, i);
+        connect(button, &QAbstractButton::toggled, this,
+                [this, i](bool checked) { ButtonToggled(i, checked); });
+        buttons_.push_back(button);
+        button->show();
+    }
+    ShowMark();
+    LayoutButtons();
+}
+
+void TRadioGroup::LayoutButtons() {
+    if (buttons_.empty()) return;
+    const QRect area = contentsRect();
+    const int count = ItemCount();
+    const int rows = (count + columns_ - 1) / columns_;
+    const int cellWidth = area.width() / columns_;
+    for (int i = 0; i < count; ++i) {
+        QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
+        const int row = i / columns_;
+        const int column = i % columns_;
+        // Rows share the height evenly; each item sits in the middle of its row.
+        const int top = area.top() + area.height() * row / rows;
+        const int bottom = area.top() + area.height() * (row + 1) / rows;
+        const int height = std::min(button->sizeHint().height(), bottom - top);
+        const int left = area.left() + cellWidth * column;
+        button->setGeometry(left, top + (bottom - top - height) / 2, cellWidth, height);
+    }
+}
+
+void TRadioGroup::ShowMark() {
+    if (!group_) return;
+    markingByProgram_ = true;
+    if (index_ >= 0) {
+        buttons_[static_cast<std::size_t>(index_)]->setChecked(true);
+    } else if (QAbstractButton* marked = group_->checkedButton()) {
+        // An exclusive group refuses to unmark its last button.
+        group_->setExclusive(false);
+        marked->setChecked(false);
+        group_->setExclusive(true);
+    }
+    markingByProgram_ = false;
+}
+
+void TRadioGroup::ButtonToggled(int index, bool checked) {
+    if (markingByProgram_ || !checked || index == index_) return;
+    index_ = index;
+    Guarded(OnClick, this);
+}
