@@ -53,11 +53,15 @@ constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);
 constexpr HRESULT DIERR_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr HRESULT DIERR_UNSUPPORTED = static_cast<HRESULT>(0x80004001u);
 constexpr HRESULT DIERR_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
+constexpr HRESULT DIERR_OBJECTNOTFOUND = static_cast<HRESULT>(0x80070002u);
 
 constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
 
 // Enumeration.
 constexpr DWORD DI8DEVCLASS_ALL = 0;
+constexpr DWORD DI8DEVCLASS_DEVICE = 1;
+constexpr DWORD DI8DEVCLASS_POINTER = 2;
+constexpr DWORD DI8DEVCLASS_KEYBOARD = 3;
 constexpr DWORD DI8DEVCLASS_GAMECTRL = 4;
 constexpr DWORD DIEDFL_ALLDEVICES = 0;
 constexpr DWORD DIEDFL_ATTACHEDONLY = 1;
@@ -195,6 +199,8 @@ extern const GUID GUID_RxAxis;
 extern const GUID GUID_RyAxis;
 extern const GUID GUID_RzAxis;
 extern const GUID GUID_Slider;
+extern const GUID GUID_Button;
+extern const GUID GUID_POV;
 
 using LPDIENUMDEVICESCALLBACKA = BOOL (*)(const DIDEVICEINSTANCEA* instance, void* context);
 using LPDIENUMDEVICEOBJECTSCALLBACKA = BOOL (*)(const DIDEVICEOBJECTINSTANCEA* object,

@@ -1,15 +1,20 @@
 // The SDL2 backend of the API layer.
 #include "platform/dinput/SdlBackend.h"
 
+#include "platform/dinput/SdlDirectInput.h"
+
 namespace {
+
+// SDL numbers joysticks without a fixed limit; the multimedia joystick count
+// the input code asks for is the classic 16.
+constexpr UINT kSupportedJoysticks = 16;
 
 class SdlBackend final : public DInputBackend {
 public:
     HRESULT Create(HINSTANCE, IDirectInput8A** object) override {
-        if (object != nullptr) *object = nullptr;
-        return DIERR_NOTINITIALIZED;
+        return SdlDirectInput::Create(object);
     }
-    UINT JoyGetNumDevs() override { return 16; }
+    UINT JoyGetNumDevs() override { return kSupportedJoysticks; }
 };
 
 }  // namespace

@@ -1,0 +1,129 @@
+// The input system object of the SDL backend.
+#include "platform/dinput/SdlDirectInput.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <new>
+
+#include "platform/dinput/KeyboardDevice.h"
+#include "platform/dinput/SdlInstanceGuid.h"
+#include "platform/dinput/SdlJoystickDevice.h"
+#include "platform/dinput/SdlJoystickSubsystem.h"
+
+namespace {
+
+// Enumeration works on a snapshot of the instance ids so that devices created
+// (or pads unplugged) by a callback do not shift what is offered next.
+constexpr int kMaxOffered = 64;
+
+// HID usage of a game pad: generic desktop page, game pad usage.
+constexpr WORD kUsagePageGeneric = 0x01;
+constexpr WORD kUsageGamePad = 0x05;
+
+void CopyName(char (&target)[MAX_PATH], const char* text) {
+    std::snprintf(target, sizeof target, "%s", text != nullptr ? text : "");
+}
+
+BOOL OfferKeyboard(LPDIENUMDEVICESCALLBACKA callback, void* context) {
+    DIDEVICEINSTANCEA instance{};
+    instance.dwSize = sizeof instance;
+    instance.guidInstance = GUID_SysKeyboard;
+    instance.guidProduct = GUID_SysKeyboard;
+    instance.dwDevType = DI8DEVTYPE_KEYBOARD;
+    CopyName(instance.tszInstanceName, "Keyboard");
+    CopyName(instance.tszProductName, "Keyboard");
+    return callback(&instance, context);
+}
+
+BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
+    SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
+    std::array<SDL_JoystickID, kMaxOffered> ids{};
+    const int count = std::min(SDL_NumJoysticks(), kMaxOffered);
+    for (int i = 0; i < count; ++i) ids[static_cast<std::size_t>(i)] = SDL_JoystickGetDeviceInstanceID(i);
+
+    for (int n = 0; n < count; ++n) {
+        const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];
+        int index = -1;
+        for (int i = 0, now = SDL_NumJoysticks(); i < now && index < 0; ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) index = i;
+        if (index < 0) continue;  // went away during an earlier callback
+
+        DIDEVICEINSTANCEA instance{};
+        instance.dwSize = sizeof instance;
+        instance.guidInstance = MakeJoystickInstanceGuid(id);
+        instance.guidProduct = GuidFromBytes(SDL_JoystickGetDeviceGUID(index).data);
+        instance.dwDevType = DI8DEVTYPE_GAMEPAD;
+        CopyName(instance.tszInstanceName, SDL_JoystickNameForIndex(index));
+        CopyName(instance.tszProductName, SDL_JoystickNameForIndex(index));
+        instance.wUsagePage = kUsagePageGeneric;
+        instance.wUsage = kUsageGamePad;
+        if (callback(&instance, context) == DIENUM_STOP) return DIENUM_STOP;
+    }
+    return DIENUM_CONTINUE;
+}
+
+}  // namespace
+
+HRESULT SdlDirectInput::Create(IDirectInput8A** object) {
+    if (object == nullptr) return DIERR_INVALIDPARAM;
+    *object = nullptr;
+    if (!SdlJoystickSubsystem::Start()) return DIERR_NOTINITIALIZED;
+    auto* created = new (std::nothrow) SdlDirectInput();
+    if (created == nullptr) {
+        SdlJoystickSubsystem::Stop();
+        return DIERR_OUTOFMEMORY;
+    }
+    *object = created;
+    return DI_OK;
+}
+
+SdlDirectInput::~SdlDirectInput() { SdlJoystickSubsystem::Stop(); }
+
+ULONG SdlDirectInput::AddRef() { return ++references_; }
+
+ULONG SdlDirectInput::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT SdlDirectInput::CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) {
+    if (device == nullptr) return DIERR_INVALIDPARAM;
+    *device = nullptr;
+    if (outer != nullptr) return DIERR_NOAGGREGATION;
+    if (guid == GUID_SysKeyboard) {
+        auto* keyboard = new (std::nothrow) KeyboardDevice(*this);
+        if (keyboard == nullptr) return DIERR_OUTOFMEMORY;
+        *device = keyboard;
+        return DI_OK;
+    }
+    const auto id = JoystickInstanceIdFromGuid(guid);
+    if (!id) return DIERR_DEVICENOTREG;
+    HRESULT result = DI_OK;
+    *device = SdlJoystickDevice::Open(*this, *id, &result);
+    return result;
+}
+
+HRESULT SdlDirectInput::EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback,
+                                    void* context, DWORD) {
+    if (callback == nullptr) return DIERR_INVALIDPARAM;
+    switch (device_class) {
+        case DI8DEVCLASS_ALL:
+            if (OfferKeyboard(callback, context) == DIENUM_STOP) return DI_OK;
+            OfferJoysticks(callback, context);
+            return DI_OK;
+        case DI8DEVCLASS_KEYBOARD:
+            OfferKeyboard(callback, context);
+            return DI_OK;
+        case DI8DEVCLASS_GAMECTRL:
+            OfferJoysticks(callback, context);
+            return DI_OK;
+        case DI8DEVCLASS_DEVICE:
+        case DI8DEVCLASS_POINTER:
+            return DI_OK;
+        default:
+            return DIERR_INVALIDPARAM;
+    }
+}

@@ -1,0 +1,44 @@
+// The input system object of the SDL backend: offers the keyboard and SDL's
+// attached joysticks, and creates their devices. Each live object keeps SDL's
+// joystick subsystem started.
+#pragma once
+
+#include "platform/dinput/IDirectInput8A.h"
+
+class SdlDirectInput final : public IDirectInput8A {
+public:
+    /// Starts SDL's joystick subsystem and returns a new object with one
+    /// reference; DIERR_NOTINITIALIZED when SDL cannot start it,
+    /// DIERR_OUTOFMEMORY. *object is null on failure.
+    static HRESULT Create(IDirectInput8A** object);
+
+    SdlDirectInput(const SdlDirectInput&) = delete;
+    SdlDirectInput& operator=(const SdlDirectInput&) = delete;
+
+    ULONG AddRef() override;
+    /// Destroyed with the last reference (every device holds one); the last
+    /// object of the process stops SDL's joystick subsystem.
+    ULONG Release() override;
+
+    /// GUID_SysKeyboard, or an instance GUID offered by EnumDevices.
+    /// DIERR_INVALIDPARAM for a null device pointer, DIERR_NOAGGREGATION,
+    /// DIERR_DEVICENOTREG for another GUID or a pad no longer attached,
+    /// DIERR_OUTOFMEMORY. *device is null on failure.
+    HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) override;
+
+    /// DI8DEVCLASS_GAMECTRL: the attached joysticks in SDL's order (at most
+    /// 64), each with an instance GUID that names that attachment of the pad;
+    /// DI8DEVCLASS_KEYBOARD: the keyboard; DI8DEVCLASS_ALL: the keyboard, then
+    /// the joysticks; DI8DEVCLASS_DEVICE, DI8DEVCLASS_POINTER: nothing. Every
+    /// device offered is attached, so the flags change nothing. Pads plugged
+    /// in or out during the callbacks are not offered / are skipped.
+    /// DIERR_INVALIDPARAM for a null callback or an unknown class.
+    HRESULT EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback, void* context,
+                        DWORD flags) override;
+
+private:
+    SdlDirectInput() = default;
+    ~SdlDirectInput();
+
+    ULONG references_ = 1;
+};

@@ -1,0 +1,103 @@
+// One joypad, read through SDL's joystick API: raw button and axis indices,
+// no game-controller remapping.
+//
+// Axes 0..7 of the pad are offered as X, Y, Z, Rx, Ry, Rz and two sliders
+// (DIJOYSTATE order), hats 0..3 as point-of-view values, and every button is
+// counted though only buttons 0..31 fit the state.
+//
+// Unplugging: once SDL reports the pad detached, Poll and GetDeviceState
+// answer DIERR_INPUTLOST (the state reads as nothing pressed) and the device
+// is no longer acquired. Acquire then looks for the pad again: the first
+// attached pad with the same SDL joystick GUID (same bus, vendor, product and
+// version) that no other device of this layer holds, preferring one at the
+// same device path. Finding one, the device opens it and is acquired; the
+// data format, cooperative level and axis ranges carry over.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/dinput/AxisRange.h"
+#include "platform/dinput/DeviceBase.h"
+
+class SdlJoystickDevice final : public DeviceBase {
+public:
+    static constexpr int kMaxAxes = 8;
+    static constexpr int kMaxHats = 4;
+    static constexpr int kStateButtons = 32;
+
+    /// Opens the pad with SDL instance id `id`. Returns null with *result set
+    /// (DIERR_DEVICENOTREG when no attached pad has that id or SDL cannot open
+    /// it, DIERR_OUTOFMEMORY) on failure; the device otherwise, with one
+    /// reference and a reference on owner.
+    static SdlJoystickDevice* Open(IDirectInput8A& owner, SDL_JoystickID id, HRESULT* result);
+
+    /// Counts as opened (even while the pad is away): DIDC_ATTACHED only while
+    /// present; dwAxes up to 8, dwPOVs up to 4, dwButtons the full count.
+    /// DIERR_INVALIDPARAM for a null pointer or a wrong dwSize.
+    HRESULT GetCapabilities(DIDEVCAPS* caps) override;
+
+    /// flags: DIDFT_ALL, or any of DIDFT_AXIS (axes: dwType DIDFT_ABSAXIS |
+    /// instance, dwOfs the DIJOYSTATE offset), DIDFT_BUTTON (dwType
+    /// DIDFT_PSHBUTTON | instance; dwOfs only meaningful below 32) and
+    /// DIDFT_POV. Axes first, then buttons, then hats, until the callback
+    /// returns DIENUM_STOP. DIERR_INVALIDPARAM for a null callback.
+    HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
+                        DWORD flags) override;
+
+    /// DIPROP_RANGE: a DIPROPRANGE with lMin < lMax, for the whole device
+    /// (DIPH_DEVICE, dwObj 0), one axis by its dwType (DIPH_BYID) or by its
+    /// offset (DIPH_BYOFFSET); DIERR_OBJECTNOTFOUND for an axis the pad does
+    /// not have. DIPROP_AXISMODE: a DIPROPDWORD for the device; absolute is
+    /// DI_OK, relative DIERR_UNSUPPORTED. DIERR_INVALIDPARAM for malformed
+    /// headers and values, DIERR_UNSUPPORTED for other properties.
+    HRESULT SetProperty(REFGUID property, const DIPROPHEADER* header) override;
+
+    /// Fills a DIJOYSTATE: axes scaled to their ranges (absent axes 0), hats
+    /// in hundredths of a degree (absent or centred 0xFFFFFFFF), buttons 0x80
+    /// while down. Refreshes SDL's states unless Poll just did.
+    /// DIERR_INVALIDPARAM: null data, or size not 80 once the format is set.
+    /// DIERR_NOTACQUIRED: no format set, or not acquired (data untouched).
+    /// DIERR_INPUTLOST: the pad is away; data gets centred axes, centred
+    /// hats and no button down.
+    HRESULT GetDeviceState(DWORD size, void* data) override;
+
+    /// Refreshes SDL's joystick states (no event loop is needed).
+    /// DIERR_INPUTLOST while the pad is away, DIERR_NOTACQUIRED when not
+    /// acquired, DI_OK otherwise.
+    HRESULT Poll() override;
+
+private:
+    SdlJoystickDevice(IDirectInput8A& owner, SDL_Joystick* joystick);
+    ~SdlJoystickDevice() override;
+
+    HRESULT PrepareAcquire() override;
+
+    void Attach(SDL_Joystick* joystick);
+    void Detach();
+    /// Notices an unplugged pad; true while the pad is present.
+    bool CheckPresent();
+    /// Opens a re-plugged pad (see the file comment); true on success.
+    bool Reattach();
+    bool HeldByAnotherDevice(SDL_JoystickID id) const;
+    void FillState(DIJOYSTATE& state) const;
+    void FillLostState(DIJOYSTATE& state) const;
+
+    SDL_Joystick* joystick_ = nullptr;  // null while the pad is away
+    SDL_JoystickID instance_id_ = -1;
+    SDL_JoystickGUID sdl_guid_{};
+    std::array<char, 256> path_{};  // empty when SDL knows no path
+    int axes_ = 0;                  // as offered: at most kMaxAxes
+    int hats_ = 0;                  // at most kMaxHats
+    int buttons_ = 0;               // every button of the pad
+    std::array<AxisRange, kMaxAxes> ranges_;
+    bool polled_since_read_ = false;
+
+    // Every live joypad device of the process, so that a re-plugged pad is
+    // not taken by two devices.
+    static SdlJoystickDevice* first_;
+    SdlJoystickDevice* next_ = nullptr;
+    SdlJoystickDevice* prev_ = nullptr;
+};

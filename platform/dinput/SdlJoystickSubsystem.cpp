@@ -1,0 +1,32 @@
+// Start, stop and refresh of SDL's joystick subsystem.
+#include "platform/dinput/SdlJoystickSubsystem.h"
+
+#include <SDL.h>
+
+namespace {
+int g_starts = 0;
+}  // namespace
+
+bool SdlJoystickSubsystem::Start() {
+    if (g_starts > 0) {
+        ++g_starts;
+        return true;
+    }
+    // The window layer owns the process's signals; SDL would otherwise turn
+    // Ctrl+C into a quit event that nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    // Nobody pumps SDL's event queue: states are read directly, so joystick
+    // events are not queued at all.
+    SDL_JoystickEventState(SDL_IGNORE);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    ++g_starts;
+    return true;
+}
+
+void SdlJoystickSubsystem::Stop() {
+    if (g_starts == 0) return;
+    if (--g_starts == 0) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+void SdlJoystickSubsystem::Refresh() { SDL_JoystickUpdate(); }
