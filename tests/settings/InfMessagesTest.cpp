@@ -1,0 +1,90 @@
+// The store's failure texts: their CP932 bytes, checked against the code
+// chart, and how a text too long for LastMessage is cut.
+#include "settings/InfMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/codepage/Codepage.h"
+#include "settings/COrunInf.h"
+
+namespace sorvane::settings {
+namespace {
+
+TEST(InfMessages, CannotOpenIsCp932ByteForByte) {
+    COrunInf inf;
+    ASSERT_FALSE(inf.Load("/nonexistent/a.inf"));
+    // "ファイル[" ... "]が開けません。" from the CP932 chart.
+    const std::string expected =
+        "\x83\x74\x83\x40\x83\x43\x83\x8B["
+        "/nonexistent/a.inf"
+        "]\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+    EXPECT_EQ(std::string(inf.LastMessage), expected);
+}
+
+TEST(InfMessages, ArgumentsFillThePlaceholdersInOrder) {
+    std::array<char, 256> out;
+    FormatInfMessage(out, InfMessage::kCannotParse, {"s.inf", "12", "abc\n"});
+    EXPECT_EQ(codepage::Cp932ToUtf8(out.data()),
+              "ファイル[s.inf]が解析できません。行番号:12:abc\n");
+    FormatInfMessage(out, InfMessage::kTextTooLong);
+    EXPECT_EQ(codepage::Cp932ToUtf8(out.data()),
+              "指定されたアイテムのデータ長が255文字を超えました。");
+}
+
+struct CutCase {
+    const char* name;
+    std::string text;
+    std::size_t limit;
+    std::size_t expected;
+};
+
+class Cp932Cut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(Cp932Cut, KeepsWholeCharacters) {
+    const CutCase& c = GetParam();
+    EXPECT_EQ(Cp932PrefixLength(c.text, c.limit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InfMessages, Cp932Cut,
+    ::testing::Values(CutCase{"FitsWhole", "ab\x82\xA0", 4, 4},
+                      CutCase{"AsciiCutAnywhere", "abcdef", 3, 3},
+                      CutCase{"DoubleByteNotSplit", "a\x82\xA0", 2, 1},
+                      // 0x5C and 0x40 are trail bytes here, not characters.
+                      CutCase{"TrailByteInAsciiRange", "\x83\x5C\x83\x40z", 3, 2},
+                      CutCase{"UpperLeadRange", "\xE0\x40\xFC\x40", 3, 2},
+                      CutCase{"HalfWidthKatakanaIsOneByte", "\xB1\xB2\xB3", 2, 2},
+                      // A broken character at the very end is kept only whole.
+                      CutCase{"LeadByteAtTheEndCut", "ab\x82", 3, 2},
+                      CutCase{"LeadByteAtTheEndKept", "ab\x82", 4, 3}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST(InfMessages, LongParseMessageIsCutAtACharacterBoundary) {
+    // 127 "あ" make a rejected piece of 254 bytes. The text before it has an
+    // even length, so 255 bytes would end in the middle of a character.
+    std::string line;
+    for (int i = 0; i < 127; ++i) line += "\x82\xA0";
+    std::array<char, 256> out;
+    out.fill('#');
+    FormatInfMessage(out, InfMessage::kCannotParse, {"p", "1", line});
+    std::string message(out.data());
+    EXPECT_EQ(message.size(), 254u);
+    auto decoded = codepage::Cp932ToUtf8(message);
+    ASSERT_TRUE(decoded.has_value()) << "a character was split";
+    EXPECT_EQ(decoded->rfind("ファイル[p]が解析できません。行番号:1:ああ", 0), 0u);
+}
+
+TEST(InfMessages, LongPathIsCutToTheField) {
+    COrunInf inf;
+    std::string path = "/nonexistent/" + std::string(400, 'a');
+    ASSERT_FALSE(inf.Load(path.c_str()));
+    EXPECT_EQ(std::strlen(inf.LastMessage), 255u);
+    EXPECT_EQ(std::string(inf.LastMessage).substr(0, 9), "\x83\x74\x83\x40\x83\x43\x83\x8B[");
+}
+
+}  // namespace
+}  // namespace sorvane::settings

@@ -1,0 +1,403 @@
+// Loading and saving files: the text-mode rules on real fixture files, where
+// reading stops and why, byte-exact round trips, and saves that never lose
+// the old file.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/codepage/Codepage.h"
+#include "settings/COrunInf.h"
+#include "tests/settings/TestFiles.h"
+
+namespace sorvane::settings {
+namespace {
+
+using codepage::Cp932ToUtf8;
+using testing::FixturePath;
+using testing::PermissionsOf;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Item {
+    int32_t section;
+    std::string key;
+    std::string value;
+    bool operator==(const Item&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Item& item) {
+    return out << "{" << item.section << ", \"" << item.key << "\", \"" << item.value << "\"}";
+}
+
+std::vector<Item> ItemsOf(const COrunInf& inf) {
+    std::vector<Item> items;
+    for (int32_t i = 0; i < inf.ItemCount; ++i) {
+        items.push_back({inf.Items[i].Section, inf.Items[i].Key, inf.Items[i].Value});
+    }
+    return items;
+}
+
+std::string Message(const COrunInf& inf) { return Cp932ToUtf8(inf.LastMessage).value_or("?"); }
+
+std::string ParseMessage(const std::string& path, const std::string& where) {
+    return "ファイル[" + path + "]が解析できません。" + where;
+}
+
+struct FixtureCase {
+    const char* name;
+    const char* file;
+    std::vector<Item> items;
+    int32_t section_count;
+    // Expected text after "cannot parse", or empty when reading reaches the end.
+    std::string stop;
+};
+
+class LoadFixture : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(LoadFixture, ReadsWhatTheFileHolds) {
+    const FixtureCase& c = GetParam();
+    COrunInf inf;
+    const std::string path = FixturePath(c.file);
+    ASSERT_TRUE(inf.Load(path.c_str()));
+    EXPECT_EQ(ItemsOf(inf), c.items);
+    EXPECT_EQ(inf.SectionCount, c.section_count);
+    EXPECT_EQ(inf.CurrentSection, c.section_count - 1);
+    EXPECT_EQ(Message(inf), c.stop.empty() ? "" : ParseMessage(path, c.stop));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    COrunInf, LoadFixture,
+    ::testing::Values(
+        FixtureCase{"CarriageReturnsDropped",
+                    "crlf.inf",
+                    {{0, "A", "1"}, {0, "B", "2"}, {1, "C", "12"}},
+                    2,
+                    ""},
+        FixtureCase{"CtrlZEndsTheFile", "ctrlz.inf", {{0, "A", "1"}, {0, "B", "2"}}, 1, ""},
+        FixtureCase{"RemainderOfLongLineStopsReading",
+                    "long_line.inf",
+                    {{0, "A", std::string(252, 'x')}},
+                    1,
+                    "行番号:2:" + std::string(46, 'x') + "\n"},
+        FixtureCase{"RemainderOfLongCommentIsAnItem",
+                    "long_comment.inf",
+                    {{0, "K", "V"}, {0, "B", "2"}},
+                    1,
+                    ""},
+        FixtureCase{"NulByteEndsTheText", "nul_byte.inf", {{0, "A", "1"}, {0, "B", "2"}}, 1,
+                    "行番号:3:"},
+        FixtureCase{"DuplicateKeysAndSections",
+                    "duplicates.inf",
+                    {{0, "K", "1"}, {0, "K", "2"}, {1, "K", "3"}, {2, "K", "5"}, {2, "K", "6"}},
+                    3,
+                    ""}),
+    [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+
+TEST(COrunInfLoad, MissingFileKeepsTheStore) {
+    COrunInf inf;
+    ASSERT_EQ(inf.ParseLine("A=1\n"), 0);
+    ASSERT_EQ(inf.ParseLine("[S]\n"), 0);
+    TempDir dir;
+    const std::string path = dir.File("missing.inf");
+    EXPECT_FALSE(inf.Load(path.c_str()));
+    EXPECT_EQ(Message(inf), "ファイル[" + path + "]が開けません。");
+    EXPECT_EQ(ItemsOf(inf), (std::vector<Item>{{0, "A", "1"}}));
+    EXPECT_EQ(inf.SectionCount, 2);
+    EXPECT_EQ(inf.CurrentSection, 1);
+}
+
+TEST(COrunInfLoad, DirectoryCannotBeOpened) {
+    COrunInf inf;
+    TempDir dir;
+    EXPECT_FALSE(inf.Load(dir.Path().c_str()));
+    EXPECT_EQ(Message(inf), "ファイル[" + dir.Path() + "]が開けません。");
+}
+
+TEST(COrunInfLoad, FilesWithoutItems) {
+    TempDir dir;
+    for (const std::string bytes : {"", "\n", "; a\n\n;b=\r\n", ";only"}) {
+        const std::string path = dir.File("f.inf");
+        WriteBytes(path, bytes);
+        COrunInf inf;
+        ASSERT_TRUE(inf.Load(path.c_str())) << bytes;
+        EXPECT_EQ(inf.SectionCount, 1) << bytes;
+        EXPECT_EQ(inf.LastMessage[0], '\0') << bytes;
+        if (bytes == "; a\n\n;b=\r\n") {
+            EXPECT_EQ(ItemsOf(inf), (std::vector<Item>{{0, ";b", ""}}));
+        } else {
+            EXPECT_EQ(inf.ItemCount, 0) << bytes;
+        }
+    }
+}
+
+TEST(COrunInfLoad, RejectedLineEndsReadingWithItsNumber) {
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    WriteBytes(path, "A=1\r\n[S]\r\n\r\nB=2\r\n \t\r\nC=3\r\n[T]\r\n");
+    COrunInf inf;
+    EXPECT_TRUE(inf.Load(path.c_str()));
+    EXPECT_EQ(ItemsOf(inf), (std::vector<Item>{{0, "A", "1"}, {1, "B", "2"}}));
+    EXPECT_EQ(inf.CurrentSection, 1);
+    EXPECT_EQ(Message(inf), ParseMessage(path, "行番号:5: \t\n"));
+}
+
+TEST(COrunInfLoad, StartsAgainFromSectionZero) {
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    WriteBytes(path, "A=1\n");
+    COrunInf inf;
+    ASSERT_EQ(inf.ParseLine("[S]"), 0);
+    ASSERT_TRUE(inf.Load(path.c_str()));
+    EXPECT_EQ(inf.CurrentSection, 0);
+    int32_t number = 0;
+    EXPECT_TRUE(inf.ReadInt(number, "A"));
+}
+
+TEST(COrunInfLoad, StopsAtTheFirstItemOrSectionThatDoesNotFit) {
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    std::string items;
+    for (int i = 0; i < 129; ++i) items += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    std::string sections = "A=1\n";
+    for (int i = 1; i <= 128; ++i) sections += "[S" + std::to_string(i) + "]\n";
+
+    COrunInf inf;
+    WriteBytes(path, items);
+    EXPECT_TRUE(inf.Load(path.c_str()));
+    EXPECT_EQ(inf.ItemCount, 128);
+    EXPECT_STREQ(inf.Items[127].Key, "K127");
+    EXPECT_EQ(Message(inf), ParseMessage(path, "行番号:129:K128=128\n"));
+
+    WriteBytes(path, sections);
+    EXPECT_TRUE(inf.Load(path.c_str()));
+    EXPECT_EQ(inf.SectionCount, 128);
+    EXPECT_EQ(inf.CurrentSection, 127);
+    EXPECT_STREQ(inf.SectionNames[127], "S127");
+    EXPECT_EQ(Message(inf), ParseMessage(path, "行番号:129:[S128]\n"));
+}
+
+TEST(COrunInfLoad, ReadErrorIsReported) {
+    // Reading this file at offset 0 fails with an I/O error: unmapped memory.
+    const char* path = "/proc/self/mem";
+    if (::access(path, R_OK) != 0) GTEST_SKIP() << path << " is not readable here";
+    COrunInf inf;
+    EXPECT_TRUE(inf.Load(path));
+    EXPECT_EQ(inf.ItemCount, 0);
+    EXPECT_EQ(Message(inf), "ファイル[/proc/self/mem]が読み込めません。");
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* file;
+    const char* saved;  // expected file, when it differs from the input
+};
+
+class SaveFixture : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(SaveFixture, WritesTheExpectedBytes) {
+    const RoundTripCase& c = GetParam();
+    const std::string expected = ReadBytes(FixturePath(c.saved ? c.saved : c.file));
+    TempDir dir;
+    const std::string out = dir.File("out.inf");
+    COrunInf inf;
+    ASSERT_TRUE(inf.Load(FixturePath(c.file).c_str()));
+    ASSERT_TRUE(inf.Save(out.c_str()));
+    EXPECT_EQ(ReadBytes(out), expected);
+    // What Save wrote reads back to the same file.
+    COrunInf again;
+    ASSERT_TRUE(again.Load(out.c_str()));
+    ASSERT_TRUE(again.Save(out.c_str()));
+    EXPECT_EQ(ReadBytes(out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    COrunInf, SaveFixture,
+    ::testing::Values(RoundTripCase{"GoldenFileUnchanged", "golden.inf", nullptr},
+                      RoundTripCase{"DuplicatesAllKept", "duplicates.inf", nullptr},
+                      RoundTripCase{"OnlyHeadersAndItemsKept", "messy.inf", "messy_saved.inf"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(COrunInfSave, RewrittenKeyMovesUnderTheLastHeader) {
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    WriteBytes(path, "A=1\n[X]\nB=2\n");
+    COrunInf inf;
+    ASSERT_TRUE(inf.Load(path.c_str()));
+    EXPECT_TRUE(inf.WriteInt("A", 5));
+    EXPECT_FALSE(inf.WriteInt("C", 7));
+    ASSERT_TRUE(inf.Save(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "[X]\r\nA=5\r\nB=2\r\nC=7\r\n");
+}
+
+TEST(COrunInfSave, EveryLineFeedBecomesCrLf) {
+    // Only a caller of ParseLine can put a line feed into a key.
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    COrunInf inf;
+    ASSERT_EQ(inf.ParseLine("a\nb=1"), 0);
+    ASSERT_TRUE(inf.Save(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "a\r\nb=1\r\n");
+}
+
+TEST(COrunInfSave, EmptyStoreWritesAnEmptyFile) {
+    TempDir dir;
+    const std::string path = dir.File("f.inf");
+    WriteBytes(path, "OLD=1\r\n");
+    COrunInf inf;
+    ASSERT_TRUE(inf.Save(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+// A store with something in it, and a file it replaces.
+class SaveSafety : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(inf_.ParseLine("SHOT=3\n"), 0);
+        ASSERT_EQ(inf_.ParseLine("[Game]\n"), 0);
+        ASSERT_EQ(inf_.ParseLine("WINDOW=1\n"), 0);
+        WriteBytes(path_, kOld);
+    }
+
+    static constexpr const char* kOld = "OLD=1\r\n";
+    static constexpr const char* kNew = "SHOT=3\r\n[Game]\r\nWINDOW=1\r\n";
+    COrunInf inf_;
+    TempDir dir_;
+    std::string path_ = dir_.File("Sorvane.inf");
+};
+
+TEST_F(SaveSafety, LeavesNoTemporaryFile) {
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(ReadBytes(path_), kNew);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+TEST_F(SaveSafety, KeepsThePermissionsOfTheOldFile) {
+    ASSERT_EQ(::chmod(path_.c_str(), 0604), 0);
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(PermissionsOf(path_), 0604u);
+}
+
+TEST_F(SaveSafety, NewFileGetsTheUsualPermissions) {
+    const std::string fresh = dir_.File("new.inf");
+    mode_t old_mask = ::umask(027);
+    bool saved = inf_.Save(fresh.c_str());
+    ::umask(old_mask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(PermissionsOf(fresh), 0640u);
+}
+
+TEST_F(SaveSafety, WritesThroughSymbolicLinks) {
+    // link.inf -> sub/chain.inf -> target.inf (relative, from the link's folder)
+    std::filesystem::create_directory(dir_.File("sub"));
+    const std::string target = dir_.File("sub/target.inf");
+    WriteBytes(target, kOld);
+    std::filesystem::create_symlink("target.inf", dir_.File("sub/chain.inf"));
+    std::filesystem::create_symlink("sub/chain.inf", dir_.File("link.inf"));
+
+    ASSERT_TRUE(inf_.Save(dir_.File("link.inf").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("link.inf")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("sub/chain.inf")));
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf", "link.inf", "sub"}));
+
+    // A link to a file that does not exist yet creates that file.
+    std::filesystem::create_symlink("sub/later.inf", dir_.File("dangling.inf"));
+    ASSERT_TRUE(inf_.Save(dir_.File("dangling.inf").c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("dangling.inf")));
+    EXPECT_EQ(ReadBytes(dir_.File("sub/later.inf")), kNew);
+}
+
+TEST_F(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
+    std::filesystem::create_directory(dir_.File("folder.inf"));
+    std::filesystem::create_symlink("loop2.inf", dir_.File("loop1.inf"));
+    std::filesystem::create_symlink("loop1.inf", dir_.File("loop2.inf"));
+    const auto before = dir_.Entries();
+    for (const std::string& path : {dir_.File("missing/f.inf"), dir_.File("folder.inf"),
+                                   dir_.File("loop1.inf"), std::string()}) {
+        EXPECT_FALSE(inf_.Save(path.c_str())) << path;
+        EXPECT_EQ(Message(inf_), "ファイル[" + path + "]が開けません。");
+    }
+    EXPECT_EQ(dir_.Entries(), before);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("folder.inf")));
+}
+
+TEST_F(SaveSafety, ReadOnlyDirectoryCannotBeOpened) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
+    EXPECT_FALSE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(Message(inf_), "ファイル[" + path_ + "]が開けません。");
+    EXPECT_EQ(ReadBytes(path_), kOld);
+}
+
+struct ChildSave {
+    bool saved = false;
+    char message[256] = {};
+};
+
+// Saves in a child process whose files may not grow beyond `limit` bytes, so
+// that writing fails the way a full disk makes it fail.
+ChildSave SaveWithFileSizeLimit(COrunInf& inf, const std::string& path, rlim_t limit) {
+    ChildSave result;
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return result;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit fsize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fsize);
+        ChildSave child;
+        child.saved = inf.Save(path.c_str());
+        std::memcpy(child.message, inf.LastMessage, sizeof child.message);
+        ssize_t written = ::write(pipe_fds[1], &child, sizeof child);
+        ::_exit(written == sizeof child ? 0 : 1);
+    }
+    ::close(pipe_fds[1]);
+    std::size_t got = 0;
+    while (pid > 0 && got < sizeof result) {
+        ssize_t n = ::read(pipe_fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    EXPECT_EQ(got, sizeof result) << "child did not report";
+    return result;
+}
+
+class SaveWriteFailure : public SaveSafety, public ::testing::WithParamInterface<rlim_t> {};
+
+TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
+    // A full store: 128 long items make some 57 KiB, several write buffers.
+    inf_.Clear();
+    for (int i = 0; i < 128; ++i) {
+        std::string key = "K" + std::to_string(i) + std::string(200, 'k');
+        ASSERT_EQ(inf_.ParseLine((key + "=" + std::string(250, 'v')).c_str()), 0);
+    }
+    ChildSave result = SaveWithFileSizeLimit(inf_, path_, GetParam());
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + path_ + "]に書き込めません。");
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(COrunInf, SaveWriteFailure, ::testing::Values(0, 100, 10000, 50000),
+                         [](const ::testing::TestParamInfo<rlim_t>& info) {
+                             return "LimitOf" + std::to_string(info.param) + "Bytes";
+                         });
+
+}  // namespace
+}  // namespace sorvane::settings
