@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ScaleCase {
@@ -11,6 +13,8 @@ struct ScaleCase {
     AxisRange range;
     LONG expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ScaleAxisTest : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -2,6 +2,8 @@
 // the state it reads, and what it answers to calls out of order.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ struct CapsCase {
     int axes, buttons, hats;
     DWORD want_axes, want_buttons, want_povs;
 };
+void PrintTo(const CapsCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CapabilitiesTest : public JoystickDeviceTest,
                          public ::testing::WithParamInterface<CapsCase> {};
@@ -138,6 +142,8 @@ struct AxisCase {
     Sint16 raw;
     LONG scaled;
 };
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AxisScalingTest : public JoystickDeviceTest,
                         public ::testing::WithParamInterface<AxisCase> {};
