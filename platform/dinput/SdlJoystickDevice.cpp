@@ -120,6 +120,7 @@ bool SdlJoystickDevice::CheckPresent() {
     if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
         Detach();
         DropAcquisition();
+        loss_reported_ = false;
     }
     return joystick_ != nullptr;
 }
@@ -249,7 +250,11 @@ HRESULT SdlJoystickDevice::SetProperty(REFGUID property, const DIPROPHEADER* hea
 HRESULT SdlJoystickDevice::Poll() {
     SdlJoystickSubsystem::Refresh();
     polled_since_read_ = true;
-    if (!CheckPresent()) return DIERR_INPUTLOST;
+    if (!CheckPresent()) {
+        if (loss_reported_) return DI_NOEFFECT;
+        loss_reported_ = true;
+        return DIERR_INPUTLOST;
+    }
     return Acquired() ? DI_OK : DIERR_NOTACQUIRED;
 }
 
@@ -264,6 +269,7 @@ HRESULT SdlJoystickDevice::GetDeviceState(DWORD size, void* data) {
     if (!CheckPresent()) {
         FillLostState(state);
         std::memcpy(data, &state, sizeof state);
+        loss_reported_ = true;
         return DIERR_INPUTLOST;
     }
     if (!Acquired()) return DIERR_NOTACQUIRED;

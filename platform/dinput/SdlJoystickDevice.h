@@ -5,9 +5,12 @@
 // (DIJOYSTATE order), hats 0..3 as point-of-view values, and every button is
 // counted though only buttons 0..31 fit the state.
 //
-// Unplugging: once SDL reports the pad detached, Poll and GetDeviceState
-// answer DIERR_INPUTLOST (the state reads as nothing pressed) and the device
-// is no longer acquired. Acquire then looks for the pad again: the first
+// Unplugging: once SDL reports the pad detached, the device is no longer
+// acquired and GetDeviceState answers DIERR_INPUTLOST with a state of nothing
+// pressed. Poll reports the loss once (DIERR_INPUTLOST) unless a read already
+// has, and then answers DI_NOEFFECT: a caller that stops its round at a failed
+// Poll would otherwise keep the pad's last state for good and never read the
+// pads after it. Acquire looks for the pad again: the first
 // attached pad with the same SDL joystick GUID (same bus, vendor, product and
 // version) that no other device of this layer holds, preferring one at the
 // same device path. Finding one, the device opens it and is acquired; the
@@ -65,8 +68,9 @@ public:
     HRESULT GetDeviceState(DWORD size, void* data) override;
 
     /// Refreshes SDL's joystick states (no event loop is needed).
-    /// DIERR_INPUTLOST while the pad is away, DIERR_NOTACQUIRED when not
-    /// acquired, DI_OK otherwise.
+    /// DIERR_INPUTLOST when the pad is found gone and its loss was not yet
+    /// reported, DI_NOEFFECT while it stays away after that; otherwise
+    /// DIERR_NOTACQUIRED when not acquired, DI_OK when acquired.
     HRESULT Poll() override;
 
 private:
@@ -94,6 +98,7 @@ private:
     int buttons_ = 0;               // every button of the pad
     std::array<AxisRange, kMaxAxes> ranges_;
     bool polled_since_read_ = false;
+    bool loss_reported_ = false;    // the caller has been told the pad is away
 
     // Every live joypad device of the process, so that a re-plugged pad is
     // not taken by two devices.

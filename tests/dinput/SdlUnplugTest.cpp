@@ -58,19 +58,35 @@ TEST_F(UnplugTest, LostPadAnswersInputLostAndReadsAsNothingPressed) {
     EXPECT_EQ(pad0_->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
     ExpectNothingPressed(state);
     EXPECT_FALSE(Attached(*pad0_));
-    // It stays lost, and the other pad is unaffected.
-    EXPECT_EQ(pad0_->Poll(), DIERR_INPUTLOST);
+    // The loss is reported once by Poll, so that a caller that stops at a
+    // failed Poll still gets to read the pad as released; every read reports it.
+    EXPECT_EQ(pad0_->Poll(), DI_NOEFFECT);
     EXPECT_EQ(pad0_->Acquire(), DIERR_INPUTLOST);
+    EXPECT_EQ(pad0_->Poll(), DI_NOEFFECT);
+    EXPECT_EQ(pad0_->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
+    ExpectNothingPressed(state);
+    // The other pad is unaffected.
     second_->Button(1, true);
     ASSERT_EQ(ReadPad(*pad1_, state), DI_OK);
     EXPECT_EQ(state.rgbButtons[1], 0x80);
 }
 
-TEST_F(UnplugTest, LostWhileReadingWithoutPoll) {
+TEST_F(UnplugTest, LossFoundByAReadIsNotReportedAgainByPoll) {
     first_->Unplug();
     DIJOYSTATE state{};
     EXPECT_EQ(pad0_->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
     ExpectNothingPressed(state);
+    EXPECT_EQ(pad0_->Poll(), DI_NOEFFECT);
+}
+
+TEST_F(UnplugTest, SecondLossIsReportedAgain) {
+    first_->Unplug();
+    EXPECT_EQ(pad0_->Poll(), DIERR_INPUTLOST);
+    VirtualPad back(2, 8, 1);
+    ASSERT_EQ(pad0_->Acquire(), DI_OK);
+    EXPECT_EQ(pad0_->Poll(), DI_OK);
+    back.Unplug();
+    EXPECT_EQ(pad0_->Poll(), DIERR_INPUTLOST);
 }
 
 TEST_F(UnplugTest, ReplugThenAcquireWorksAgain) {
@@ -99,7 +115,8 @@ TEST_F(UnplugTest, AnotherModelIsNotTakenForTheLostPad) {
     EXPECT_EQ(pad0_->Poll(), DIERR_INPUTLOST);
     VirtualPad other(2, 8, 1, SDL_JOYSTICK_TYPE_ARCADE_STICK);
     EXPECT_EQ(pad0_->Acquire(), DIERR_INPUTLOST);
-    EXPECT_EQ(pad0_->Poll(), DIERR_INPUTLOST);
+    DIJOYSTATE state{};
+    EXPECT_EQ(pad0_->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
 }
 
 TEST_F(UnplugTest, BothPadsOutThenBackTakeOnePadEach) {

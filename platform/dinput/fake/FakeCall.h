@@ -39,7 +39,7 @@ struct CallRecord {
     /// Who was called: "DirectInput", "Keyboard", "Joypad<n>" (n = the
     /// controller's index in the double, see FakeDirectInput::AddPad), or ""
     /// for DirectInput8Create and joyGetNumDevs.
-    std::string target;
+    std::string target{};
     /// What the call was about, shown in Text(): the device of a
     /// CreateDevice ("Keyboard", "Joypad1", "unknown"), the property of a
     /// SetProperty ("Range", "AxisMode", "other").
@@ -60,7 +60,7 @@ struct CallRecord {
 ///
 /// A failing result (negative) replaces the call: it has no effect, a
 /// created object is not stored (*device stays null), and GetDeviceState
-/// fills the caller's buffer with FakeDirectInput::kFailedReadFill. An
+/// fills the caller's buffer as FakeDirectInput::kFailedReadFill says. An
 /// enumeration first offers up to `offered` items, then answers the result.
 /// A succeeding result (0 or more, such as DI_NOEFFECT) lets the call do its
 /// work and answer that result instead of its own.
@@ -68,7 +68,7 @@ struct CallRecord {
 struct Failure {
     Call call = Call::Create;
     /// "" matches every target; otherwise a CallRecord::target.
-    std::string target;
+    std::string target{};
     HRESULT result = E_FAIL;
     /// Matching calls let through before the rule applies.
     int skip = 0;

@@ -168,7 +168,10 @@ HRESULT FakeDevice::GetDeviceState(DWORD size, void* data) {
             if (failure) hr = failure->result;
         }
     }
-    if (FAILED(hr) && data != nullptr) std::memset(data, FakeDirectInput::kFailedReadFill, size);
+    // Only a buffer of the device's own state size is filled: a wrong size
+    // says nothing reliable about the buffer.
+    if (FAILED(hr) && data != nullptr && size == unit_.NativeDataSize())
+        std::memset(data, FakeDirectInput::kFailedReadFill, size);
     return fake_.Answer(entry, hr);
 }
 

@@ -53,8 +53,9 @@ class FakeInputObject;
 class FakeDirectInput final : public DInputBackend {
 public:
     /// What a failed GetDeviceState leaves in every byte of the caller's
-    /// buffer. It reads as every button down and the stick far up-left, so a
-    /// caller that uses a failed read shows up.
+    /// buffer (when its size is the device's state size: 256 for the keyboard,
+    /// 80 for a controller). It reads as every button down and the stick far
+    /// up-left, so a caller that uses a failed read shows up.
     static constexpr BYTE kFailedReadFill = 0xA5;
 
     /// Installs the double (see the top of this file).
@@ -98,7 +99,8 @@ public:
     const std::vector<CallRecord>& CallLog() const { return log_; }
     /// The call texts (CallRecord::Text), in order.
     std::vector<std::string> Calls() const;
-    /// The call texts of one target only ("Joypad1"), in order.
+    /// The call texts of one target only ("Joypad1"), in order; the creation
+    /// of its devices counts as a call to it.
     std::vector<std::string> CallsTo(std::string_view target) const;
     void ClearCalls() { log_.clear(); }
 
