@@ -1,0 +1,179 @@
+// Cost of one poll of the input device set (COrunInput::Update: the keyboard
+// and every joypad) over the SDL backend, with 1 and 16 SDL virtual pads, and
+// the heap allocations it makes. The yardstick is the same state read from SDL
+// directly: one SDL_JoystickUpdate, then the two stick axes and 32 buttons of
+// every pad. A second yardstick refreshes SDL once per pad, as a per-device
+// Poll does. After the runs, the ratios to the yardstick are printed.
+//
+// Needs no display and no input hardware: SDL_VIDEODRIVER=dummy is not even
+// needed, only the joystick subsystem starts.
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "input/COrunInput.h"
+
+namespace {
+
+constexpr int kAxes = 2;
+constexpr int kButtons = 32;
+
+// SDL's joystick subsystem with `count` virtual pads, each with a few buttons
+// held and the stick pushed, as a pad in use would be.
+class VirtualPads {
+public:
+    explicit VirtualPads(int count) {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        for (int i = 0; i < count && started_; ++i) {
+            const int index =
+                SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
+            SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+            if (pad == nullptr) continue;
+            SDL_JoystickSetVirtualButton(pad, i % kButtons, SDL_PRESSED);
+            SDL_JoystickSetVirtualButton(pad, 31, SDL_PRESSED);
+            SDL_JoystickSetVirtualAxis(pad, 0, 20000);
+            SDL_JoystickSetVirtualAxis(pad, 1, -20000);
+            pads_.push_back(pad);
+        }
+        if (started_) SDL_JoystickUpdate();
+    }
+    ~VirtualPads() {
+        for (SDL_Joystick* pad : pads_) SDL_JoystickClose(pad);
+        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) SDL_JoystickDetachVirtual(0);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    VirtualPads(const VirtualPads&) = delete;
+    VirtualPads& operator=(const VirtualPads&) = delete;
+
+    bool Ready(int count) const { return started_ && static_cast<int>(pads_.size()) == count; }
+    const std::vector<SDL_Joystick*>& Pads() const { return pads_; }
+
+private:
+    bool started_ = false;
+    std::vector<SDL_Joystick*> pads_;
+};
+
+// What a poll makes of one pad's state, as the input set's record holds it.
+struct PadRecord {
+    unsigned char buttons[kButtons];
+    int x, y;
+};
+
+void ReadPads(const std::vector<SDL_Joystick*>& pads, std::vector<PadRecord>& records,
+              bool update_per_pad) {
+    if (!update_per_pad) SDL_JoystickUpdate();
+    for (std::size_t p = 0; p < pads.size(); ++p) {
+        if (update_per_pad) SDL_JoystickUpdate();
+        PadRecord& record = records[p];
+        record.x = SDL_JoystickGetAxis(pads[p], 0);
+        record.y = SDL_JoystickGetAxis(pads[p], 1);
+        for (int j = 0; j < kButtons; ++j)
+            record.buttons[j] = SDL_JoystickGetButton(pads[p], j) != 0 ? 1 : 0;
+    }
+}
+
+void ReportAllocations(benchmark::State& state, uint64_t before) {
+    const uint64_t made = sorvane::bench::AllocationCount() - before;
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+
+void BM_COrunInputUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    VirtualPads pads(count);
+    if (!pads.Ready(count)) {
+        state.SkipWithError("SDL virtual pads unavailable");
+        return;
+    }
+    COrunInput input;
+    int window = 0;
+    if (input.Initialize(nullptr, &window) != 1 ||
+        input.GetJoystickCount() != static_cast<uint32_t>(count)) {
+        state.SkipWithError("input set-up failed");
+        return;
+    }
+    input.Update();  // first acquisition and SDL's first reads out of the way
+    JoyButtonState record{};
+    const uint64_t before = sorvane::bench::AllocationCount();
+    for (auto _ : state) {
+        input.KeepPreviousKeys();
+        input.Update();
+        input.GetJoyButton(record, 0);
+        benchmark::DoNotOptimize(record);
+    }
+    ReportAllocations(state, before);
+    if (record.Button[31] != 1) state.SkipWithError("pad 0 does not read its held button");
+}
+
+void BareSdl(benchmark::State& state, bool update_per_pad) {
+    const int count = static_cast<int>(state.range(0));
+    VirtualPads pads(count);
+    if (!pads.Ready(count)) {
+        state.SkipWithError("SDL virtual pads unavailable");
+        return;
+    }
+    std::vector<PadRecord> records(pads.Pads().size());
+    ReadPads(pads.Pads(), records, update_per_pad);
+    const uint64_t before = sorvane::bench::AllocationCount();
+    for (auto _ : state) {
+        ReadPads(pads.Pads(), records, update_per_pad);
+        benchmark::DoNotOptimize(records.data());
+    }
+    ReportAllocations(state, before);
+}
+
+void BM_BareSdlReads(benchmark::State& state) { BareSdl(state, false); }
+void BM_BareSdlReadsUpdatePerPad(benchmark::State& state) { BareSdl(state, true); }
+
+BENCHMARK(BM_COrunInputUpdate)->Arg(1)->Arg(16)->ArgName("pads");
+BENCHMARK(BM_BareSdlReads)->Arg(1)->Arg(16)->ArgName("pads");
+BENCHMARK(BM_BareSdlReadsUpdatePerPad)->Arg(1)->Arg(16)->ArgName("pads");
+
+// Prints, after the usual table, each Update's time over the bare reads of
+// the same number of pads.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* pads : {"1", "16"}) {
+            const std::string suffix = std::string("/pads:") + pads;
+            const auto update = times_.find("BM_COrunInputUpdate" + suffix);
+            const auto bare = times_.find("BM_BareSdlReads" + suffix);
+            const auto per_pad = times_.find("BM_BareSdlReadsUpdatePerPad" + suffix);
+            if (update == times_.end() || bare == times_.end() || per_pad == times_.end())
+                continue;
+            std::printf("pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n",
+                        pads, update->second / bare->second, update->second / per_pad->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
