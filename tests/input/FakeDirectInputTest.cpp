@@ -184,9 +184,10 @@ TEST(FakeDirectInput, FailureRulesSkipCountAndOffer) {
     EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, Collect, &offered, DIEDFL_ATTACHEDONLY),
               E_FAIL);
     EXPECT_THAT(offered, ElementsAre("Joypad0", "Joypad1"));
+    EXPECT_EQ(fake.CallLog().back().Text(), "DirectInput.EnumDevices");
+    EXPECT_EQ(fake.CallLog().back().result, E_FAIL);
 
     EXPECT_THROW(fake.Fail(Call::Release, "", E_FAIL), std::invalid_argument);
-    EXPECT_EQ(fake.CallLog()[fake.CallLog().size() - 1].result, E_FAIL);
     pad->Release();
     input->Release();
 }
