@@ -74,6 +74,11 @@ AtomicFile::Status AtomicFile::Open(const char* path) {
     bool replacing = ::stat(target_.data(), &old_file) == 0;
     // Renaming over a directory or a device node would destroy it.
     if (replacing && !S_ISREG(old_file.st_mode)) return Status::kCannotOpen;
+    // A rename ignores the file's own permissions; a file the user may not
+    // write stays protected, as it would be if it were opened for writing.
+    if (replacing && ::faccessat(AT_FDCWD, target_.data(), W_OK, AT_EACCESS) != 0) {
+        return Status::kCannotOpen;
+    }
 
     std::string_view target(target_.data());
     std::size_t dir_length = DirectoryLength(target);

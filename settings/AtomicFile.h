@@ -31,8 +31,9 @@ public:
     /// with the permissions and, where allowed, the owner of the old file; a
     /// new file gets the usual permissions of a created file (0666 less the
     /// umask). Returns kOk, or kCannotOpen when the path is too long, a link
-    /// cannot be followed, the target is a directory or a special file, or the
-    /// temporary file cannot be created. Call once.
+    /// cannot be followed, the target is a directory or a special file or not
+    /// writable by this process, or the temporary file cannot be created.
+    /// Call once.
     Status Open(const char* path);
 
     /// Appends bytes, buffered. After a failure further writes do nothing and

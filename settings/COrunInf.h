@@ -73,8 +73,8 @@ public:
     /// (LastMessage: "cannot open") or when writing, flushing or closing
     /// fails (LastMessage: "cannot write"); in both cases the old file is left
     /// exactly as it was and no temporary file remains. The target must be a
-    /// regular file or absent: directories and special files are refused as
-    /// "cannot open" rather than replaced.
+    /// regular file that this process may write, or absent: anything else is
+    /// refused as "cannot open" rather than replaced.
     virtual bool Save(const char* path);
 
     /// Looks `key` up in the current section (first match in store order) and

@@ -333,31 +333,22 @@ TEST_F(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_.File("folder.inf")));
 }
 
-TEST_F(SaveSafety, ReadOnlyDirectoryCannotBeOpened) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
-    EXPECT_FALSE(inf_.Save(path_.c_str()));
-    EXPECT_EQ(Message(inf_), "ファイル[" + path_ + "]が開けません。");
-    EXPECT_EQ(ReadBytes(path_), kOld);
-}
-
 struct ChildSave {
     bool saved = false;
     char message[256] = {};
 };
 
-// Saves in a child process whose files may not grow beyond `limit` bytes, so
-// that writing fails the way a full disk makes it fail.
-ChildSave SaveWithFileSizeLimit(COrunInf& inf, const std::string& path, rlim_t limit) {
+// Saves in a child process, after `prepare` has set the child's limits or
+// identity, and hands back the result and the store's message.
+template <typename Prepare>
+ChildSave SaveInChild(COrunInf& inf, const std::string& path, Prepare prepare) {
     ChildSave result;
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) return result;
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipe_fds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit fsize{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &fsize);
+        prepare();
         ChildSave child;
         child.saved = inf.Save(path.c_str());
         std::memcpy(child.message, inf.LastMessage, sizeof child.message);
@@ -378,6 +369,33 @@ ChildSave SaveWithFileSizeLimit(COrunInf& inf, const std::string& path, rlim_t l
     return result;
 }
 
+// Permissions do not bind root, so a root child takes the identity of
+// "nobody" first; any other user is bound already.
+void BecomeUnprivileged() {
+    if (::geteuid() != 0) return;
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+}
+
+TEST_F(SaveSafety, PermissionsAreRespected) {
+    const std::string locked = dir_.File("locked.inf");
+    WriteBytes(locked, kOld);
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    // The folder itself lets anyone create files; only the file is locked.
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    ChildSave result = SaveInChild(inf_, locked, BecomeUnprivileged);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + locked + "]が開けません。");
+    EXPECT_EQ(ReadBytes(locked), kOld);
+
+    // A folder that may not be written: the temporary file cannot be made.
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
+    result = SaveInChild(inf_, path_, BecomeUnprivileged);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + path_ + "]が開けません。");
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf", "locked.inf"}));
+}
+
 class SaveWriteFailure : public SaveSafety, public ::testing::WithParamInterface<rlim_t> {};
 
 TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
@@ -387,7 +405,14 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
         std::string key = "K" + std::to_string(i) + std::string(200, 'k');
         ASSERT_EQ(inf_.ParseLine((key + "=" + std::string(250, 'v')).c_str()), 0);
     }
-    ChildSave result = SaveWithFileSizeLimit(inf_, path_, GetParam());
+    // Files of the child may not grow beyond the limit, so writing fails the
+    // way a full disk makes it fail.
+    const rlim_t limit = GetParam();
+    ChildSave result = SaveInChild(inf_, path_, [limit] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit fsize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fsize);
+    });
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + path_ + "]に書き込めません。");
     EXPECT_EQ(ReadBytes(path_), kOld);
