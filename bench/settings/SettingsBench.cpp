@@ -1,0 +1,206 @@
+// Speed and allocations of the settings file store on a full file (128 items
+// in four sections), with inih's parse of the same file as the yardstick.
+//
+// The files live in a fresh directory under $SORVANE_BENCH_DIR (default
+// /tmp). Saving flushes to disk, so the save figures depend on that file
+// system: point it at /dev/shm to see the cost without the disk.
+#include <ini.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "settings/COrunInf.h"
+
+namespace {
+
+constexpr std::array<const char*, 18> kGameKeys = {
+    "SHOT",      "BOMB",       "CHANGE",  "REVERSE",     "PAUSE",       "SSHOT",
+    "FORMTYPE",  "WINDOW",     "FRAMESKIP", "ANTIALIAS", "FRAMEVIEW",   "SCREENSHOT",
+    "STARTUP",   "VIEWCAPSULE", "MUSICVOLUME", "SEVOLUME", "VOICE",     "SSCOUNT"};
+
+class BenchFiles {
+public:
+    BenchFiles() {
+        const char* base = std::getenv("SORVANE_BENCH_DIR");
+        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/sorvane-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        dir_ = pattern;
+        full = dir_ + "/full.inf";
+        saved = dir_ + "/saved.inf";
+
+        // 30 items before any header, 40 + 40 in two sections, and the game's
+        // 18 keys in the last section, where look-ups search.
+        std::string text;
+        auto items = [&](const char* prefix, int count) {
+            for (int i = 0; i < count; ++i) {
+                text += std::string(prefix) + std::to_string(i) + "=" + std::to_string(i * 37) +
+                        "\r\n";
+            }
+        };
+        items("GLOBAL_OPTION_", 30);
+        text += "[Display]\r\n";
+        items("DISPLAY_OPTION_", 40);
+        text += "[Sound]\r\n";
+        items("SOUND_OPTION_", 40);
+        text += "[Game]\r\n";
+        for (std::size_t i = 0; i < kGameKeys.size(); ++i) {
+            text += std::string(kGameKeys[i]) + "=" + std::to_string(i) + "\r\n";
+        }
+        std::FILE* file = std::fopen(full.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        size = text.size();
+    }
+    ~BenchFiles() {
+        ::unlink(full.c_str());
+        ::unlink(saved.c_str());
+        ::rmdir(dir_.c_str());
+    }
+
+    std::string full;
+    std::string saved;
+    std::size_t size = 0;
+
+private:
+    std::string dir_;
+};
+
+BenchFiles& Files() {
+    static BenchFiles files;
+    return files;
+}
+
+// Reports heap allocations per iteration made inside the timed loop.
+class AllocationReport {
+public:
+    explicit AllocationReport(benchmark::State& state)
+        : state_(state), start_(sorvane::bench::AllocationCount()) {}
+    ~AllocationReport() {
+        double made = static_cast<double>(sorvane::bench::AllocationCount() - start_);
+        state_.counters["allocs/iter"] = made / static_cast<double>(state_.iterations());
+        state_.SetBytesProcessed(static_cast<int64_t>(state_.iterations() * Files().size));
+    }
+
+private:
+    benchmark::State& state_;
+    uint64_t start_;
+};
+
+void BM_StoreLoad(benchmark::State& state) {
+    COrunInf inf;
+    const char* path = Files().full.c_str();
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            if (!inf.Load(path)) state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(inf.ItemCount);
+        }
+    }
+    if (inf.ItemCount != 128) state.SkipWithError("file not read whole");
+}
+BENCHMARK(BM_StoreLoad);
+
+void BM_StoreLoadAndReadInts(benchmark::State& state) {
+    COrunInf inf;
+    const char* path = Files().full.c_str();
+    AllocationReport report(state);
+    for (auto _ : state) {
+        inf.Load(path);
+        int32_t sum = 0;
+        for (const char* key : kGameKeys) {
+            int32_t number = 0;
+            if (!inf.ReadInt(number, key)) state.SkipWithError("key not found");
+            sum += number;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_StoreLoadAndReadInts);
+
+// inih with a handler that keeps the items in a fixed table, as the store does.
+struct InihTable {
+    struct Entry {
+        char section[64];
+        char key[256];
+        char value[256];
+    };
+    std::array<Entry, 128> entries;
+    int count = 0;
+};
+
+template <std::size_t N>
+void CopyBounded(char (&field)[N], const char* text) {
+    std::size_t n = ::strnlen(text, N - 1);
+    std::memcpy(field, text, n);
+    field[n] = '\0';
+}
+
+int KeepItem(void* user, const char* section, const char* name, const char* value) {
+    auto* table = static_cast<InihTable*>(user);
+    if (table->count == static_cast<int>(table->entries.size())) return 0;
+    InihTable::Entry& entry = table->entries[static_cast<std::size_t>(table->count++)];
+    CopyBounded(entry.section, section);
+    CopyBounded(entry.key, name);
+    CopyBounded(entry.value, value);
+    return 1;
+}
+
+int CountItem(void* user, const char*, const char*, const char*) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+// inih's parse, keeping the items in a fixed table like the store's Load.
+void BM_InihParse(benchmark::State& state) {
+    InihTable table;
+    const char* path = Files().full.c_str();
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            table.count = 0;
+            if (ini_parse(path, KeepItem, &table) != 0) state.SkipWithError("inih failed");
+            benchmark::DoNotOptimize(table.count);
+        }
+    }
+    if (table.count != 128) state.SkipWithError("inih did not read the file whole");
+}
+BENCHMARK(BM_InihParse);
+
+// inih's parse alone: the handler only counts.
+void BM_InihParseOnly(benchmark::State& state) {
+    const char* path = Files().full.c_str();
+    int count = 0;
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            if (ini_parse(path, CountItem, &count) != 0) state.SkipWithError("inih failed");
+            benchmark::DoNotOptimize(count);
+        }
+    }
+}
+BENCHMARK(BM_InihParseOnly);
+
+void BM_StoreWriteIntsAndSave(benchmark::State& state) {
+    COrunInf inf;
+    inf.Load(Files().full.c_str());
+    const char* path = Files().saved.c_str();
+    int32_t round = 0;
+    AllocationReport report(state);
+    for (auto _ : state) {
+        ++round;
+        for (const char* key : kGameKeys) inf.WriteInt(key, round);
+        if (!inf.Save(path)) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_StoreWriteIntsAndSave);
+
+}  // namespace
+
+BENCHMARK_MAIN();
