@@ -156,10 +156,10 @@ public:
             const auto update = times_.find("BM_COrunInputUpdate" + suffix);
             const auto bare = times_.find("BM_BareSdlReads" + suffix);
             const auto per_pad = times_.find("BM_BareSdlReadsUpdatePerPad" + suffix);
-            if (update == times_.end() || bare == times_.end() || per_pad == times_.end())
-                continue;
-            std::printf("pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n",
-                        pads, update->second / bare->second, update->second / per_pad->second);
+            if (update == times_.end() || bare == times_.end() || per_pad == times_.end()) continue;
+            std::printf(
+                "pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n", pads,
+                update->second / bare->second, update->second / per_pad->second);
         }
     }
 

@@ -22,13 +22,12 @@ DInputBackend* SetDInputBackend(DInputBackend* backend) {
     return previous;
 }
 
-HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
-                           IDirectInput8A** object, void* outer) {
+HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDirectInput8A** object,
+                           void* outer) {
     if (object == nullptr) return DIERR_INVALIDPARAM;
     *object = nullptr;
     if (outer != nullptr) return DIERR_NOAGGREGATION;
-    if (version != DIRECTINPUT_VERSION || !(riid == IID_IDirectInput8A))
-        return DIERR_INVALIDPARAM;
+    if (version != DIRECTINPUT_VERSION || !(riid == IID_IDirectInput8A)) return DIERR_INVALIDPARAM;
     IDirectInput8A* created = nullptr;
     const HRESULT hr = Active().Create(instance, &created);
     if (FAILED(hr) || created == nullptr) {

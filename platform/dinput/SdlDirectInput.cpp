@@ -41,7 +41,8 @@ BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
     SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
     std::array<SDL_JoystickID, kMaxOffered> ids{};
     const int count = std::min(SDL_NumJoysticks(), kMaxOffered);
-    for (int i = 0; i < count; ++i) ids[static_cast<std::size_t>(i)] = SDL_JoystickGetDeviceInstanceID(i);
+    for (int i = 0; i < count; ++i)
+        ids[static_cast<std::size_t>(i)] = SDL_JoystickGetDeviceInstanceID(i);
 
     for (int n = 0; n < count; ++n) {
         const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];

@@ -15,7 +15,7 @@ constexpr DWORD kButtonsOffset = offsetof(DIJOYSTATE, rgbButtons);
 constexpr DWORD kPovOffset = offsetof(DIJOYSTATE, rgdwPOV);
 
 const GUID* const kAxisGuids[SdlJoystickDevice::kMaxAxes] = {
-    &GUID_XAxis, &GUID_YAxis, &GUID_ZAxis, &GUID_RxAxis,
+    &GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
     &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
 const char* const kAxisNames[SdlJoystickDevice::kMaxAxes] = {
     "X Axis", "Y Axis", "Z Axis", "X Rotation", "Y Rotation", "Z Rotation", "Slider", "Slider"};
@@ -23,15 +23,24 @@ const char* const kAxisNames[SdlJoystickDevice::kMaxAxes] = {
 // Hundredths of a degree clockwise from north for each SDL hat position.
 DWORD PovFromHat(Uint8 hat) {
     switch (hat) {
-        case SDL_HAT_UP: return 0;
-        case SDL_HAT_RIGHTUP: return 4500;
-        case SDL_HAT_RIGHT: return 9000;
-        case SDL_HAT_RIGHTDOWN: return 13500;
-        case SDL_HAT_DOWN: return 18000;
-        case SDL_HAT_LEFTDOWN: return 22500;
-        case SDL_HAT_LEFT: return 27000;
-        case SDL_HAT_LEFTUP: return 31500;
-        default: return DIJOFS_POV_CENTERED;
+        case SDL_HAT_UP:
+            return 0;
+        case SDL_HAT_RIGHTUP:
+            return 4500;
+        case SDL_HAT_RIGHT:
+            return 9000;
+        case SDL_HAT_RIGHTDOWN:
+            return 13500;
+        case SDL_HAT_DOWN:
+            return 18000;
+        case SDL_HAT_LEFTDOWN:
+            return 22500;
+        case SDL_HAT_LEFT:
+            return 27000;
+        case SDL_HAT_LEFTUP:
+            return 31500;
+        default:
+            return DIJOFS_POV_CENTERED;
     }
 }
 
@@ -93,8 +102,10 @@ SdlJoystickDevice::SdlJoystickDevice(IDirectInput8A& owner, SDL_Joystick* joysti
 }
 
 SdlJoystickDevice::~SdlJoystickDevice() {
-    if (prev_ != nullptr) prev_->next_ = next_;
-    else first_ = next_;
+    if (prev_ != nullptr)
+        prev_->next_ = next_;
+    else
+        first_ = next_;
     if (next_ != nullptr) next_->prev_ = prev_;
     Detach();
 }
@@ -175,7 +186,7 @@ HRESULT SdlJoystickDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, 
     const bool all = DIDFT_GETTYPE(flags) == DIDFT_ALL;
     DIDEVICEOBJECTINSTANCEA object{};
     object.dwSize = sizeof object;
-    if (all || (flags & DIDFT_AXIS) != 0) {
+    if (all || (flags & DIDFT_ABSAXIS) != 0) {
         for (int i = 0; i < axes_; ++i) {
             object.guidType = *kAxisGuids[i];
             object.dwOfs = static_cast<DWORD>(i) * sizeof(LONG);
@@ -184,7 +195,7 @@ HRESULT SdlJoystickDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, 
             if (callback(&object, context) == DIENUM_STOP) return DI_OK;
         }
     }
-    if (all || (flags & DIDFT_BUTTON) != 0) {
+    if (all || (flags & DIDFT_PSHBUTTON) != 0) {
         for (int j = 0; j < buttons_; ++j) {
             object.guidType = GUID_Button;
             object.dwOfs = kButtonsOffset + static_cast<DWORD>(j);

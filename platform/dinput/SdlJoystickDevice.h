@@ -42,11 +42,13 @@ public:
     /// DIERR_INVALIDPARAM for a null pointer or a wrong dwSize.
     HRESULT GetCapabilities(DIDEVCAPS* caps) override;
 
-    /// flags: DIDFT_ALL, or any of DIDFT_AXIS (axes: dwType DIDFT_ABSAXIS |
-    /// instance, dwOfs the DIJOYSTATE offset), DIDFT_BUTTON (dwType
-    /// DIDFT_PSHBUTTON | instance; dwOfs only meaningful below 32) and
-    /// DIDFT_POV. Axes first, then buttons, then hats, until the callback
-    /// returns DIENUM_STOP. DIERR_INVALIDPARAM for a null callback.
+    /// flags: DIDFT_ALL for every object, or the type bits wanted: the
+    /// DIDFT_ABSAXIS bit (in DIDFT_AXIS) for the axes (dwType DIDFT_ABSAXIS |
+    /// instance, dwOfs the DIJOYSTATE offset), the DIDFT_PSHBUTTON bit (in
+    /// DIDFT_BUTTON) for the buttons (dwType DIDFT_PSHBUTTON | instance; dwOfs
+    /// only meaningful below 32), DIDFT_POV for the hats. Axes first, then
+    /// buttons, then hats, until the callback returns DIENUM_STOP.
+    /// DIERR_INVALIDPARAM for a null callback.
     HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
                         DWORD flags) override;
 
@@ -98,7 +100,7 @@ private:
     int buttons_ = 0;               // every button of the pad
     std::array<AxisRange, kMaxAxes> ranges_;
     bool polled_since_read_ = false;
-    bool loss_reported_ = false;    // the caller has been told the pad is away
+    bool loss_reported_ = false;  // the caller has been told the pad is away
 
     // Every live joypad device of the process, so that a re-plugged pad is
     // not taken by two devices.

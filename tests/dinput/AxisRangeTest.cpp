@@ -15,7 +15,6 @@ struct ScaleCase {
 };
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ScaleAxisTest : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleAxisTest, MapsRawValueOntoRange) {

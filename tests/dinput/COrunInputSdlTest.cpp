@@ -43,8 +43,8 @@ TEST_F(COrunInputSdlTest, TwoPadsReadTheirButtonsAndSticks) {
 
     first.Button(3, true);
     first.Button(7, true);
-    first.Axis(0, 32767);   // right
-    first.Axis(1, -32768);  // up
+    first.Axis(0, 32767);        // right
+    first.Axis(1, -32768);       // up
     first.Hat(0, SDL_HAT_DOWN);  // hats do not reach the record
     second.Button(31, true);
     second.Button(35, true);  // beyond the record's 32 buttons

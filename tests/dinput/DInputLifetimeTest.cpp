@@ -31,9 +31,9 @@ TEST(EntryPointTest, CreateRejectsBadArguments) {
             << c.name;
         EXPECT_EQ(input, nullptr) << c.name;
     }
-    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, nullptr,
-                                 nullptr),
-              DIERR_INVALIDPARAM);
+    EXPECT_EQ(
+        DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, nullptr, nullptr),
+        DIERR_INVALIDPARAM);
 }
 
 // The subsystem runs while any object of the layer lives, whatever the order
@@ -41,8 +41,7 @@ TEST(EntryPointTest, CreateRejectsBadArguments) {
 TEST(LifetimeTest, DevicesKeepTheInputObjectAndSdlAlive) {
     ASSERT_FALSE(JoysticksStarted()) << "another test left SDL's joystick subsystem running";
     IDirectInput8A* input = nullptr;
-    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &input,
-                                 nullptr),
+    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &input, nullptr),
               DI_OK);
     EXPECT_TRUE(JoysticksStarted());
     IDirectInputDevice8A* keyboard = nullptr;
@@ -104,9 +103,9 @@ TEST(BackendTest, InstalledBackendServesTheEntryPointsUntilRemoved) {
     EXPECT_EQ(joyGetNumDevs(), 3u);
     int instance = 0;
     IDirectInput8A* input = reinterpret_cast<IDirectInput8A*>(1);
-    EXPECT_EQ(DirectInput8Create(&instance, DIRECTINPUT_VERSION, IID_IDirectInput8A, &input,
-                                 nullptr),
-              E_FAIL);
+    EXPECT_EQ(
+        DirectInput8Create(&instance, DIRECTINPUT_VERSION, IID_IDirectInput8A, &input, nullptr),
+        E_FAIL);
     EXPECT_EQ(input, nullptr);
     EXPECT_EQ(backend.seen_instance, &instance);
 

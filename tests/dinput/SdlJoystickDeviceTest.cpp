@@ -47,7 +47,6 @@ struct CapsCase {
 };
 void PrintTo(const CapsCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CapabilitiesTest : public JoystickDeviceTest,
                          public ::testing::WithParamInterface<CapsCase> {};
 
@@ -66,8 +65,7 @@ TEST_P(CapabilitiesTest, ReportsThePadsCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pads, CapabilitiesTest,
-    ::testing::Values(CapsCase{"Small", 2, 4, 0, 2, 4, 0},
-                      CapsCase{"Typical", 6, 12, 1, 6, 12, 1},
+    ::testing::Values(CapsCase{"Small", 2, 4, 0, 2, 4, 0}, CapsCase{"Typical", 6, 12, 1, 6, 12, 1},
                       CapsCase{"ThirtyTwoButtons", 2, 32, 0, 2, 32, 0},
                       // More than 32 buttons are counted, though only 32 fit the state.
                       CapsCase{"FortyButtons", 2, 40, 0, 2, 40, 0},
@@ -87,14 +85,14 @@ TEST_F(JoystickDeviceTest, CapabilitiesNeedTheRightSize) {
 
 std::vector<DIDEVICEOBJECTINSTANCEA> EnumObjects(IDirectInputDevice8A& device, DWORD flags) {
     std::vector<DIDEVICEOBJECTINSTANCEA> objects;
-    EXPECT_EQ(device.EnumObjects(
-                  [](const DIDEVICEOBJECTINSTANCEA* object, void* context) -> BOOL {
-                      static_cast<std::vector<DIDEVICEOBJECTINSTANCEA>*>(context)->push_back(
-                          *object);
-                      return DIENUM_CONTINUE;
-                  },
-                  &objects, flags),
-              DI_OK);
+    EXPECT_EQ(
+        device.EnumObjects(
+            [](const DIDEVICEOBJECTINSTANCEA* object, void* context) -> BOOL {
+                static_cast<std::vector<DIDEVICEOBJECTINSTANCEA>*>(context)->push_back(*object);
+                return DIENUM_CONTINUE;
+            },
+            &objects, flags),
+        DI_OK);
     return objects;
 }
 
@@ -125,11 +123,12 @@ TEST_F(JoystickDeviceTest, ObjectFlagsSelectButtonsAndHats) {
 TEST_F(JoystickDeviceTest, AxisEnumerationStopsWhenAsked) {
     ASSERT_NO_FATAL_FAILURE(Open(4, 2, 0));
     int calls = 0;
-    EXPECT_EQ(device_->EnumObjects([](const DIDEVICEOBJECTINSTANCEA*, void* context) -> BOOL {
-                  ++*static_cast<int*>(context);
-                  return DIENUM_STOP;
-              },
-                                   &calls, DIDFT_AXIS),
+    EXPECT_EQ(device_->EnumObjects(
+                  [](const DIDEVICEOBJECTINSTANCEA*, void* context) -> BOOL {
+                      ++*static_cast<int*>(context);
+                      return DIENUM_STOP;
+                  },
+                  &calls, DIDFT_AXIS),
               DI_OK);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(device_->EnumObjects(nullptr, nullptr, DIDFT_AXIS), DIERR_INVALIDPARAM);
@@ -143,7 +142,6 @@ struct AxisCase {
     LONG scaled;
 };
 void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
-
 
 class AxisScalingTest : public JoystickDeviceTest,
                         public ::testing::WithParamInterface<AxisCase> {};
@@ -159,8 +157,7 @@ TEST_P(AxisScalingTest, EveryAxisReadsInTheRangeSet) {
 
 INSTANTIATE_TEST_SUITE_P(Extremes, AxisScalingTest,
                          ::testing::Values(AxisCase{"Min", -32768, -1000},
-                                           AxisCase{"Max", 32767, 1000},
-                                           AxisCase{"Centre", 0, 0},
+                                           AxisCase{"Max", 32767, 1000}, AxisCase{"Centre", 0, 0},
                                            AxisCase{"Fifth", 6554, 200},
                                            AxisCase{"NegativeFifth", -6554, -200}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -28,7 +28,9 @@ void VirtualPad::Button(int button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
 }
 
-void VirtualPad::Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
+void VirtualPad::Axis(int axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+}
 
 void VirtualPad::Hat(int hat, Uint8 value) { SDL_JoystickSetVirtualHat(joystick_, hat, value); }
 
