@@ -43,6 +43,7 @@ TApplication::~TApplication() {
         if (QWidget* widget = form->form.data()) form->destroy(widget);
     }
     forms_.clear();
+    mainForm_.clear();
     if (Application == this) Application = nullptr;
     app_.reset();
 }
@@ -52,7 +53,12 @@ QString TApplication::Title() const { return title_; }
 void TApplication::SetTitle(const QString& title) { title_ = title; }
 
 void TApplication::AddForm(QWidget* form, void (*destroy)(QWidget*)) {
+    std::erase_if(forms_, [](const Form& entry) { return entry.form.isNull(); });
     forms_.push_back(Form{QPointer<QWidget>(form), destroy});
+    if (mainForm_.isNull()) {
+        mainForm_ = form;
+        terminated_ = false;
+    }
 }
 
 void TApplication::Run() {

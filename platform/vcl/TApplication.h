@@ -40,14 +40,16 @@ public:
 
     /// Creates a hidden form of type T (a QWidget with a default constructor). `reference`
     /// points at the form's storage before T's construction begins, so the constructor and
-    /// the handlers it runs can reach the form through it. The first form created is the main
-    /// form, whose closing ends Run(). An exception from T's constructor frees the storage,
-    /// resets `reference` to nullptr and propagates.
+    /// the handlers it runs can reach the form through it. The first form created becomes the
+    /// main form, whose closing ends Run(); if the main form is destroyed, the next form
+    /// created takes its place. An exception from T's constructor frees the storage, resets
+    /// `reference` to nullptr and propagates. A form may also be destroyed early with delete;
+    /// the application then leaves it out.
     template <class T>
     void CreateForm(T*& reference);
 
-    /// The first form created; nullptr before.
-    QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().form.data(); }
+    /// The main form; nullptr before the first form was created or once it was destroyed.
+    QWidget* MainForm() const { return mainForm_.data(); }
 
     /// Shows the main form and runs the event loop until the main form has closed.
     /// Returns at once when there is no main form.
@@ -92,6 +94,7 @@ private:
     class GuardedApplication;
     std::unique_ptr<GuardedApplication> app_;
     std::vector<Form> forms_;
+    QPointer<QWidget> mainForm_;
     QString title_;
     bool terminated_ = false;
     std::function<void(std::uint8_t, bool)> onKey_;

@@ -7,7 +7,11 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
 
 void TPageControl::SetTabVisible(QWidget* page, bool visible) {
     const int index = indexOf(page);
-    if (index >= 0) setTabVisible(index, visible);
+    if (index < 0) return;
+    setTabVisible(index, visible);
+    // Ctrl+Tab, the arrow keys and the wheel on the tab bar skip disabled tabs but not
+    // hidden ones; disabling the tab (not the page) keeps them off it.
+    tabBar()->setTabEnabled(index, visible && page->isEnabled());
 }
 
 void TPageControl::SetActivePage(QWidget* page) {

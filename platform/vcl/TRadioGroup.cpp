@@ -10,6 +10,20 @@
 
 #include "platform/vcl/Guard.h"
 
+namespace {
+
+// An item reacts to a click anywhere in its cell, not only on the indicator and
+// the text, so a short item is as easy to hit as a long one.
+class RadioItem : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {}
 
 TRadioGroup::~TRadioGroup() = default;
@@ -77,7 +91,7 @@ void TRadioGroup::RebuildButtons() {
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
     for (int i = 0; i < ItemCount(); ++i) {
-        auto* button = new QRadioButton(items_[i], this);
+        auto* button = new RadioItem(items_[i], this);
         button->setToolTip(hint_);
         group_->addButton(button, i);
         connect(button, &QAbstractButton::toggled, this,
