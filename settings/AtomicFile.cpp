@@ -86,10 +86,10 @@ AtomicFile::Status AtomicFile::Open(const char* path) {
     std::string_view name = target.substr(dir_length);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int n = std::snprintf(temp_.data(), temp_.size(), "%.*s.%.*s.%ld-%u.tmp",
-                              static_cast<int>(dir.size()), dir.data(),
-                              static_cast<int>(name.size()), name.data(),
-                              static_cast<long>(::getpid()), counter++);
+        int n =
+            std::snprintf(temp_.data(), temp_.size(), "%.*s.%.*s.%ld-%u.tmp",
+                          static_cast<int>(dir.size()), dir.data(), static_cast<int>(name.size()),
+                          name.data(), static_cast<long>(::getpid()), counter++);
         if (n < 0 || static_cast<std::size_t>(n) >= temp_.size()) return Status::kCannotOpen;
         // O_EXCL: never open a file that someone else placed under that name.
         // 0666 lets the umask decide, as for any newly created file.

@@ -32,17 +32,17 @@ constexpr Field kSsCount{"SSCOUNT", &GameSettings::SSCOUNT, 0};
 
 // The file's key order: new keys are appended in this order.
 constexpr std::array<Field, 18> kSaveOrder = {
-    kShot,      kBomb,       kChange,     kReverse,  kPause,    kSshot,
-    kFormType,  kWindow,     kFrameSkip,  kAntiAlias, kFrameView, kScreenshot,
-    kStartup,   kViewCapsule, kMusicVolume, kSeVolume, kVoice,    kSsCount,
+    kShot,     kBomb,        kChange,      kReverse,   kPause,     kSshot,
+    kFormType, kWindow,      kFrameSkip,   kAntiAlias, kFrameView, kScreenshot,
+    kStartup,  kViewCapsule, kMusicVolume, kSeVolume,  kVoice,     kSsCount,
 };
 
 // The order of reading differs from the file's; it decides which failure the
 // store's LastMessage reports last.
 constexpr std::array<Field, 18> kReadOrder = {
-    kShot,      kBomb,       kChange,     kReverse,  kPause,    kSshot,
-    kFormType,  kWindow,     kFrameSkip,  kAntiAlias, kFrameView, kStartup,
-    kScreenshot, kMusicVolume, kSeVolume, kVoice,    kViewCapsule, kSsCount,
+    kShot,       kBomb,        kChange,    kReverse,   kPause,       kSshot,
+    kFormType,   kWindow,      kFrameSkip, kAntiAlias, kFrameView,   kStartup,
+    kScreenshot, kMusicVolume, kSeVolume,  kVoice,     kViewCapsule, kSsCount,
 };
 
 // Seeded into a store whose file could not be opened.

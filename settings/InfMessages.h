@@ -12,15 +12,15 @@ namespace sorvane::settings {
 /// The store's failure texts. The first seven keep the numbers the game's own
 /// store uses; the last two report writes that the fixed table cannot take.
 enum class InfMessage {
-    kCannotOpen = 0,     // path
-    kCannotRead = 1,     // path
-    kCannotWrite = 2,    // path
-    kCannotParse = 3,    // path, line number, line text
-    kItemNotFound = 4,   // key
-    kNotANumber = 5,     // key
-    kTextTooLong = 6,    // none
-    kTableFull = 7,      // key
-    kNoKey = 8,          // none
+    kCannotOpen = 0,    // path
+    kCannotRead = 1,    // path
+    kCannotWrite = 2,   // path
+    kCannotParse = 3,   // path, line number, line text
+    kItemNotFound = 4,  // key
+    kNotANumber = 5,    // key
+    kTextTooLong = 6,   // none
+    kTableFull = 7,     // key
+    kNoKey = 8,         // none
 };
 
 /// Converts the texts to CP932 once per process. The store calls it at

@@ -21,15 +21,16 @@
 namespace {
 
 constexpr std::array<const char*, 18> kGameKeys = {
-    "SHOT",      "BOMB",       "CHANGE",  "REVERSE",     "PAUSE",       "SSHOT",
-    "FORMTYPE",  "WINDOW",     "FRAMESKIP", "ANTIALIAS", "FRAMEVIEW",   "SCREENSHOT",
-    "STARTUP",   "VIEWCAPSULE", "MUSICVOLUME", "SEVOLUME", "VOICE",     "SSCOUNT"};
+    "SHOT",     "BOMB",        "CHANGE",      "REVERSE",   "PAUSE",     "SSHOT",
+    "FORMTYPE", "WINDOW",      "FRAMESKIP",   "ANTIALIAS", "FRAMEVIEW", "SCREENSHOT",
+    "STARTUP",  "VIEWCAPSULE", "MUSICVOLUME", "SEVOLUME",  "VOICE",     "SSCOUNT"};
 
 class BenchFiles {
 public:
     BenchFiles() {
         const char* base = std::getenv("SORVANE_BENCH_DIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/sorvane-bench-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr ? base : "/tmp") + "/sorvane-bench-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         dir_ = pattern;
         full = dir_ + "/full.inf";
@@ -40,8 +41,8 @@ public:
         std::string text;
         auto items = [&](const char* prefix, int count) {
             for (int i = 0; i < count; ++i) {
-                text += std::string(prefix) + std::to_string(i) + "=" + std::to_string(i * 37) +
-                        "\r\n";
+                text +=
+                    std::string(prefix) + std::to_string(i) + "=" + std::to_string(i * 37) + "\r\n";
             }
         };
         items("GLOBAL_OPTION_", 30);

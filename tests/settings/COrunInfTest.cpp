@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HeaderWinsOverEquals", "[A=1\n", 1, {}, 1, nullptr},
         ParseCase{"Item", "KEY=12\n", 0, {{0, "KEY", "12"}}, 1, nullptr},
         ParseCase{"ItemWithoutLineFeed", "KEY=12", 0, {{0, "KEY", "12"}}, 1, nullptr},
-        ParseCase{"BlanksBelongToKeyAndValue", " K \t= V \n", 0, {{0, " K \t", " V "}}, 1,
-                  nullptr},
+        ParseCase{"BlanksBelongToKeyAndValue", " K \t= V \n", 0, {{0, " K \t", " V "}}, 1, nullptr},
         ParseCase{"FurtherEqualsInValue", "K=a=b\n", 0, {{0, "K", "a=b"}}, 1, nullptr},
         ParseCase{"EmptyKeyAndValue", "=\n", 0, {{0, "", ""}}, 1, nullptr},
         ParseCase{"ValueEndsAtFirstLineFeed", "K=v\nw\n", 0, {{0, "K", "v"}}, 1, nullptr},
@@ -173,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     COrunInf, ReadIntValue,
     ::testing::Values(ReadCase{"Empty", "", true, 0}, ReadCase{"MinusAlone", "-", true, 0},
                       ReadCase{"PlusAlone", "+", true, 0}, ReadCase{"Plus", "+5", true, 5},
-                      ReadCase{"Minus", "-12", true, -12},
-                      ReadCase{"LeadingZeros", "007", true, 7},
+                      ReadCase{"Minus", "-12", true, -12}, ReadCase{"LeadingZeros", "007", true, 7},
                       ReadCase{"Largest", "2147483647", true, INT32_MAX},
                       ReadCase{"Smallest", "-2147483648", true, INT32_MIN},
                       ReadCase{"WrapsToNegative", "2147483648", true, INT32_MIN},
@@ -183,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"TrailingLetter", "12a", false, 0},
                       ReadCase{"BlankBefore", " 12", false, 0},
                       ReadCase{"BlankAfter", "12 ", false, 0},
-                      ReadCase{"TwoSigns", "--1", false, 0},
-                      ReadCase{"PlusMinus", "+-1", false, 0},
+                      ReadCase{"TwoSigns", "--1", false, 0}, ReadCase{"PlusMinus", "+-1", false, 0},
                       ReadCase{"Hex", "0x10", false, 0}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -215,10 +212,8 @@ TEST(COrunInf, WriteIntRewritesTheFirstMatchAnywhereAndMovesIt) {
     Parse(inf, {"A=1\n", "D=x\n", "[X]\n", "B=2\n", "D=y\n"});
     EXPECT_TRUE(inf.WriteInt("A", -5));
     EXPECT_TRUE(inf.WriteInt("D", 123456));
-    EXPECT_EQ(ItemsOf(inf), (std::vector<Item>{{1, "A", "-5"},
-                                               {1, "D", "123456"},
-                                               {1, "B", "2"},
-                                               {1, "D", "y"}}));
+    EXPECT_EQ(ItemsOf(inf), (std::vector<Item>{
+                                {1, "A", "-5"}, {1, "D", "123456"}, {1, "B", "2"}, {1, "D", "y"}}));
     // Of the two D items in X, the look-up sees the first.
     int32_t number = 0;
     ASSERT_TRUE(inf.ReadInt(number, "D"));
@@ -285,7 +280,8 @@ TEST(COrunInfLimits, WriteIntRefusesAndSaysWhy) {
     EXPECT_EQ(Message(inf), "指定されたアイテムのデータ長が255文字を超えました。");
 
     EXPECT_FALSE(inf.WriteInt("NEW", 1));
-    EXPECT_EQ(Message(inf), "アイテム[NEW]が追加できません。アイテム数が上限の128個に達しています。");
+    EXPECT_EQ(Message(inf),
+              "アイテム[NEW]が追加できません。アイテム数が上限の128個に達しています。");
 
     inf.LastMessage[0] = '\0';
     EXPECT_FALSE(inf.WriteInt(nullptr, 1));

@@ -115,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"OutOfRangeKept", "MUSICVOLUME=999\n", &GameSettings::MUSICVOLUME, 999},
         ValueCase{"LowerCaseKeyNotRead", "bomb=9\n", &GameSettings::BOMB, 1},
         ValueCase{"BeforeTheLastHeaderNotRead", "BOMB=9\n[Config]\n", &GameSettings::BOMB, 1},
-        ValueCase{"UnderTheLastHeaderRead", "BOMB=9\n[Config]\nBOMB=8\n", &GameSettings::BOMB,
-                  8},
-        ValueCase{"AfterARejectedLineNotRead", "SHOT=3\nbad line\nBOMB=9\n",
-                  &GameSettings::BOMB, 1},
-        ValueCase{"BeforeARejectedLineRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::SHOT,
-                  3}),
+        ValueCase{"UnderTheLastHeaderRead", "BOMB=9\n[Config]\nBOMB=8\n", &GameSettings::BOMB, 8},
+        ValueCase{"AfterARejectedLineNotRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::BOMB,
+                  1},
+        ValueCase{"BeforeARejectedLineRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::SHOT, 3}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameSettingsTest, KeysUnderAHeaderAreSavedUnderIt) {

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "K", "V"}, {0, "B", "2"}},
                     1,
                     ""},
-        FixtureCase{"NulByteEndsTheText", "nul_byte.inf", {{0, "A", "1"}, {0, "B", "2"}}, 1,
-                    "行番号:3:"},
+        FixtureCase{
+            "NulByteEndsTheText", "nul_byte.inf", {{0, "A", "1"}, {0, "B", "2"}}, 1, "行番号:3:"},
         FixtureCase{"DuplicateKeysAndSections",
                     "duplicates.inf",
                     {{0, "K", "1"}, {0, "K", "2"}, {1, "K", "3"}, {2, "K", "5"}, {2, "K", "6"}},
@@ -325,7 +325,7 @@ TEST_F(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
     std::filesystem::create_symlink("loop1.inf", dir_.File("loop2.inf"));
     const auto before = dir_.Entries();
     for (const std::string& path : {dir_.File("missing/f.inf"), dir_.File("folder.inf"),
-                                   dir_.File("loop1.inf"), std::string()}) {
+                                    dir_.File("loop1.inf"), std::string()}) {
         EXPECT_FALSE(inf_.Save(path.c_str())) << path;
         EXPECT_EQ(Message(inf_), "ファイル[" + path + "]が開けません。");
     }
@@ -358,7 +358,8 @@ ChildSave SaveInChild(COrunInf& inf, const std::string& path, Prepare prepare) {
     ::close(pipe_fds[1]);
     std::size_t got = 0;
     while (pid > 0 && got < sizeof result) {
-        ssize_t n = ::read(pipe_fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+        ssize_t n =
+            ::read(pipe_fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
