@@ -1,14 +1,122 @@
 // Automatic button assignment: the user presses one joypad button per
 // function, in the fixed function order, while Timer1 polls the first joypad.
-#include "input/JoyButtonState.h"
+#include "ui/Unit1AutoAssign.h"
+
+#include <QApplication>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 
-// Joypad 0's record at the current tick and at the previous one. They belong
-// to the window module, not to a window instance.
+using sorvane::ui::kJoypadFunctions;
+
 JoyButtonState PadNow;
 JoyButtonState PadBefore;
 
-void TForm1::AutoSettingClick(TObject*) {}
+namespace {
 
-void TForm1::Timer1Timer(TObject*) {}
+constexpr std::int32_t kFunctionCount = static_cast<std::int32_t>(kJoypadFunctions.size());
+constexpr std::int32_t kRecordButtons = static_cast<std::int32_t>(sizeof PadNow.Button);
+
+// "【name】に割り当てるボタンを押して下さい。", after a line break for every
+// prompt but the first of a capture.
+std::string Prompt(std::int32_t function, bool lineBreak) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s【%s】に割り当てるボタンを押して下さい。",
+                  lineBreak ? "\n" : "", kJoypadFunctions[static_cast<std::size_t>(function)].promptName);
+    return text;
+}
+
+}  // namespace
+
+void TForm1::AutoSettingClick(TObject*) {
+    if (Timer1->Enabled()) {
+        // Cancel: what was captured so far is dropped; the lists stay as they are.
+        AppendMessage("自動設定をキャンセルしました。");
+        Timer1->SetEnabled(false);
+        AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
+        CloseButton->setEnabled(true);
+        InitializeButton->setEnabled(true);
+        SaveButton->setEnabled(true);
+        return;
+    }
+
+    // Both snapshots start released, so a button already held counts as a
+    // new press at the first tick.
+    PadBefore = JoyButtonState{};
+    PadNow = JoyButtonState{};
+    AssignedButtons.fill(0);
+    AssignStep = 0;
+    Timer1->SetEnabled(true);  // first tick one interval from now
+    // The pane is not emptied: the prompt follows the page's report.
+    AppendMessage(Prompt(0, false));
+    AutoSetting->setText(QString::fromUtf8("自動設定のキャンセル"));
+    CloseButton->setEnabled(false);
+    InitializeButton->setEnabled(false);
+    SaveButton->setEnabled(false);
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    // A message box or the About box runs its own event loop, in which the
+    // timer would go on ticking; the capture waits until it has closed, so
+    // that a tick never runs inside another handler.
+    if (QApplication::activeModalWidget() != nullptr) return;
+
+    if (AssignStep >= kFunctionCount) {
+        AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
+        AppendMessage("設定は終了しました。");
+        Timer1->SetEnabled(false);
+        CloseButton->setEnabled(true);
+        InitializeButton->setEnabled(true);
+        SaveButton->setEnabled(true);
+        return;
+    }
+    if (JoypadCount <= 0) return;
+
+    PadBefore = PadNow;
+    Input.KeepPreviousKeys();
+    Input.Update();
+    Input.GetJoyButton(PadNow, 0);
+
+    // Only the lowest button that went from released to pressed since the
+    // previous tick; the directions and the any-button entry are not looked at.
+    const std::int32_t buttons = std::min(Input.GetButtonCount(0), kRecordButtons);
+    std::int32_t pressed = -1;
+    for (std::int32_t i = 0; i < buttons; ++i) {
+        if (PadNow.Button[i] == 1 && PadBefore.Button[i] == 0) {
+            pressed = i;
+            break;
+        }
+    }
+    if (pressed < 0) return;
+
+    const auto taken = AssignedButtons.begin();
+    if (std::find(taken, taken + AssignStep, pressed) != taken + AssignStep) {
+        AppendMessage("※※ボタンが重複しています。\n再度設定して下さい。※※");
+        AppendMessage(Prompt(AssignStep, true));
+        return;
+    }
+
+    AssignedButtons[static_cast<std::size_t>(AssignStep)] = pressed;
+    ++AssignStep;
+    if (AssignStep < kFunctionCount) {
+        AppendMessage(Prompt(AssignStep, true));
+        return;
+    }
+
+    AppendMessage("設定は終了しました。");
+    Timer1->SetEnabled(false);
+    AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
+    CloseButton->setEnabled(true);
+    InitializeButton->setEnabled(true);
+    SaveButton->setEnabled(true);
+    // In function order (Screenshot before Pause), not in the file's key order.
+    for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
+        (this->*kJoypadFunctions[f].list)->SetItemIndex(AssignedButtons[f]);
+    // The program's selection runs no change handler; the captured buttons
+    // are still an edit the user would not want to lose on closing.
+    Modified = true;
+}

@@ -1,9 +1,51 @@
 // The joypad page's own reactions: the function boxes' captions for the chosen
 // control style, and the report of the attached joypads whenever the page is
 // shown.
+#include <QString>
+#include <cstdio>
+
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 
-void TForm1::ControlSettingGroupClick(TObject*) {}
+using sorvane::ui::kJoypadFunctions;
 
-void TForm1::JoyPadSheetShow(TObject*) {}
+void TForm1::ControlSettingGroupClick(TObject*) {
+    // Runs for the program's selections too (ShowSettings), so it touches
+    // nothing but the captions. No item marked: the captions stay as they are.
+    const int style = ControlSettingGroup->ItemIndex();
+    if (style != 0 && style != 1) return;
+    for (const auto& function : kJoypadFunctions) {
+        const char* caption = style == 0 ? function.captionRolling : function.captionPinpoint;
+        (this->*function.box)->setTitle(QString::fromUtf8(caption));
+    }
+}
+
+void TForm1::JoyPadSheetShow(TObject*) {
+    // The pane is shared with the rest of the window; the page's report
+    // replaces whatever it held.
+    MessageWindow->Clear();
+    if (JoypadCount <= 0) {
+        AppendMessage("ジョイパッドを検出できませんでした。");
+        AutoSetting->setEnabled(false);
+        return;
+    }
+
+    // Every joypad taken over counts here, not only the usable first one.
+    char line[96];
+    std::snprintf(line, sizeof line, "接続されているジョイパッド数->%2d",
+                  static_cast<int>(Input.GetJoystickCount()));
+    AppendMessage(line);
+
+    const std::int32_t buttons = Input.GetButtonCount(0);
+    if (buttons >= 4) {
+        // Begins with an ideographic space.
+        std::snprintf(line, sizeof line, "　ボタン数:%2d", static_cast<int>(buttons));
+        AppendMessage(line);
+        return;
+    }
+    // Start-up already lowers the count for such a pad; this catches a first
+    // joypad whose buttons can no longer be read.
+    AppendMessage("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。");
+    JoypadCount = 0;
+    AutoSetting->setEnabled(false);
+}
