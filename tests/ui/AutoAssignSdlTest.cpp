@@ -1,0 +1,119 @@
+// The automatic button assignment end to end: the real SDL backend behind the
+// input layer, an SDL virtual joystick in place of a pad, the real 50 ms timer
+// running in the event loop, the capture started and the result saved through
+// the window's own buttons.
+#include <SDL.h>
+
+#include <QTest>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dinput/DInputBackend.h"
+#include "tests/dinput/VirtualPads.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/JoypadFunctions.h"
+#include "ui/Unit1.h"
+#include "ui/Unit1AutoAssign.h"
+
+namespace sorvane::ui::test {
+namespace {
+
+// Runs the event loop until `done` holds; false after `limit` without it. The
+// limit is generous: the timer only has to tick a few times, but a loaded
+// machine or a sanitizer build may make it late.
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class AutoAssignSdlTest : public WindowTest {
+protected:
+    // The window fixture installs the joypad double; this test wants the
+    // program's own backend.
+    AutoAssignSdlTest() : previous_(SetDInputBackend(nullptr)) {}
+
+    ~AutoAssignSdlTest() override {
+        // The window releases its devices before the pad is unplugged and
+        // before SDL's joystick subsystem is stopped.
+        StopWindows();
+        pad_.reset();
+        SetDInputBackend(previous_);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
+        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
+    }
+
+    DInputBackend* previous_;
+    SdlJoysticks sdl_;
+    std::unique_ptr<VirtualPad> pad_;
+};
+
+TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
+    pad_ = std::make_unique<VirtualPad>(2, 8, 0);
+    ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    WriteInf({{"SHOT", "0"}, {"BOMB", "1"}, {"CHANGE", "2"}, {"REVERSE", "3"}, {"PAUSE", "4"},
+              {"SSHOT", "5"}});
+    StartWindow();
+    ASSERT_EQ(Form1->JoypadCount, 1);
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+
+    Click(Form1->AutoSetting);
+    ASSERT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_FALSE(Form1->SaveButton->isEnabled());
+
+    for (int button : {5, 4, 3, 2, 1, 0}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        const std::int32_t step = Form1->AssignStep;
+        pad_->Button(button, true);
+        QTest::qWait(120);  // two or three ticks with the button held
+        ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
+        pad_->Button(button, false);
+        // Let a tick see the release, unless that was the last capture.
+        ASSERT_TRUE(RunUntil(
+            [&] { return !Form1->Timer1->Enabled() || PadNow.Button[button] == 0; }));
+    }
+
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_TRUE(Form1->SaveButton->isEnabled());
+    EXPECT_EQ(U8(Form1->AutoSetting->text()), "ジョイパッドの自動設定");
+    const std::array<int, 6> expectedLists{5, 4, 3, 2, 1, 0};
+    for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
+        EXPECT_EQ((Form1->*kJoypadFunctions[f].list)->ItemIndex(), expectedLists[f])
+            << kJoypadFunctions[f].key;
+    const std::vector<std::string> expectedPane{
+        "接続されているジョイパッド数-> 1",
+        "　ボタン数: 8",
+        "【ショット/決定】に割り当てるボタンを押して下さい。",
+        "\n【ボム/キャンセル】に割り当てるボタンを押して下さい。",
+        "\n【チェンジ(順方向)】に割り当てるボタンを押して下さい。",
+        "\n【チェンジ(逆方向)】に割り当てるボタンを押して下さい。",
+        "\n【スクリーンショット】に割り当てるボタンを押して下さい。",
+        "\n【ポーズ】に割り当てるボタンを押して下さい。",
+        "設定は終了しました。"};
+    EXPECT_EQ(PaneLines(), expectedPane);
+    EXPECT_TRUE(Form1->Modified);
+
+    Click(Form1->SaveButton);  // any question would be answered through the hook, and fail
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(PaneLines(), std::vector<std::string>{"設定をファイルに保存しました。"});
+    EXPECT_FALSE(Form1->Modified);
+
+    // The six keys in the file's own order, PAUSE before SSHOT.
+    const std::string bytes = InfBytes().value_or("");
+    const std::string keys = "SHOT=5\r\nBOMB=4\r\nCHANGE=3\r\nREVERSE=2\r\nPAUSE=0\r\nSSHOT=1\r\n";
+    EXPECT_EQ(bytes.substr(0, keys.size()), keys);
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test
