@@ -32,10 +32,11 @@ void TForm1::ShowJoypadSettings() {
         const QString text = QString::fromUtf8("ボタン%1").arg(i + 1);
         for (const auto& function : kJoypadFunctions) (this->*function.list)->AddItem(text);
     }
-    // A stored button the joypad does not have leaves its list without selection.
+    // A stored button the joypad does not have leaves its list without
+    // selection (also when adding the first entry selected it).
     for (const auto& function : kJoypadFunctions) {
         const std::int32_t button = Settings.*function.field;
-        if (button >= 0 && button < buttons) (this->*function.list)->SetItemIndex(button);
+        (this->*function.list)->SetItemIndex(button >= 0 && button < buttons ? button : -1);
     }
 }
 

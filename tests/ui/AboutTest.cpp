@@ -1,0 +1,136 @@
+// The About box: opened modally by a click on the banner, showing the
+// alternative picture exactly when the last mouse movement over the bare
+// window, the banner or the first page had both Shift and Ctrl held.
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "tests/ui/WindowFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace sorvane::ui::test {
+namespace {
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+
+// A movement to `at` (a point of `widget` that no child covers).
+void MoveOver(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     modifiers);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Press and release on the banner where the pointer already is: no movement.
+void MoveOver(QWidget* widget, Qt::KeyboardModifiers modifiers) {
+    MoveOver(widget, QPointF(10, 10), modifiers);
+}
+
+// Bare spots: between the save and reset buttons, and below the groups of the first page.
+const QPointF kBareWindow(140, 92);
+const QPointF kBarePage(90, 225);
+
+void ClickBanner(Qt::KeyboardModifiers modifiers) {
+    const QPointF at(10, 10);
+    const QPointF global = Form1->Image1->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(Form1->Image1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(Form1->Image1, &release);
+}
+
+// What the picture area must hold: picture `index` over white.
+QImage Expected(int index) {
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, QPixmap(index == 0 ? QStringLiteral(":/images/about0.png")
+                                                : QStringLiteral(":/images/about1.png")));
+    return image;
+}
+
+class AboutTest : public WindowTest {
+protected:
+    // Index of the picture the About box shows now; -1 when it is neither.
+    int ShownPicture() {
+        const QImage shown =
+            AboutDialog->Image1->Canvas().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int index : {0, 1})
+            if (shown == Expected(index)) return index;
+        return -1;
+    }
+};
+
+struct PictureCase {
+    const char* name;
+    Qt::KeyboardModifiers atMove;
+    Qt::KeyboardModifiers atClick;
+    int picture;
+};
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureChoiceTest : public AboutTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureChoiceTest, FollowsTheLastMovement) {
+    StartWindow();
+    MoveOver(Form1->Image1, GetParam().atMove);
+    ClickBanner(GetParam().atClick);
+    ASSERT_EQ(ModalShowings().size(), 1u);
+    EXPECT_EQ(ModalShowings()[0], AboutDialog);
+    EXPECT_EQ(ShownPicture(), GetParam().picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PictureChoiceTest,
+    ::testing::Values(
+        PictureCase{"ShiftCtrlReleasedBeforeClick", kShiftCtrl, kNone, 1},
+        PictureCase{"KeysOnlyAtClick", kNone, kShiftCtrl, 0},
+        PictureCase{"ShiftCtrlAlt", kShiftCtrl | Qt::AltModifier, kNone, 1},
+        PictureCase{"ShiftOnly", Qt::ShiftModifier, Qt::ShiftModifier, 0},
+        PictureCase{"CtrlOnly", Qt::ControlModifier, Qt::ControlModifier, 0},
+        PictureCase{"NoKeys", kNone, kNone, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutTest, WatchedAreasAreTheWindowTheBannerAndTheFirstPage) {
+    StartWindow();
+    ASSERT_EQ(Form1->childAt(kBareWindow.toPoint()), nullptr);
+    ASSERT_EQ(Form1->EnvSheet->childAt(kBarePage.toPoint()), nullptr);
+    MoveOver(Form1, kBareWindow, kShiftCtrl);
+    EXPECT_TRUE(Form1->AltAboutPicture);
+    MoveOver(Form1->EnvSheet, kBarePage, kNone);
+    EXPECT_FALSE(Form1->AltAboutPicture);
+    MoveOver(Form1->EnvSheet, kBarePage, kShiftCtrl);
+    EXPECT_TRUE(Form1->AltAboutPicture);
+    // Other pages and controls leave the flag as it is.
+    MoveOver(Form1->JoyPadSheet, kNone);
+    MoveOver(Form1->SaveButton, kNone);
+    EXPECT_TRUE(Form1->AltAboutPicture);
+    MoveOver(Form1->Image1, kNone);
+    MoveOver(Form1->JoyPadSheet, kShiftCtrl);
+    EXPECT_FALSE(Form1->AltAboutPicture);
+}
+
+TEST_F(AboutTest, EveryShowingDrawsAfresh) {
+    StartWindow();
+    MoveOver(Form1->Image1, kShiftCtrl);
+    ClickBanner(kNone);
+    EXPECT_EQ(ShownPicture(), 1);
+    MoveOver(Form1->Image1, kNone);
+    ClickBanner(kNone);
+    EXPECT_EQ(ShownPicture(), 0);
+    EXPECT_EQ(ModalShowings().size(), 2u);
+}
+
+TEST_F(AboutTest, CloseButtonEndsTheShowing) {
+    StartWindow();
+    AboutDialog->show();
+    Click(AboutDialog->Button1);
+    EXPECT_FALSE(AboutDialog->isVisible());
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test

@@ -1,0 +1,98 @@
+// Closing the window: the question about unsaved changes and its three
+// answers, for the close button and for the title bar's close box.
+#include <QTest>
+
+#include "tests/ui/WindowFixture.h"
+#include "ui/Unit1.h"
+
+namespace sorvane::ui::test {
+namespace {
+
+const char kCloseQuestion[] = "設定が保存されていません。\n設定を保存して、終了しますか？";
+
+struct CloseCase {
+    const char* name;
+    std::vector<unsigned> pads;   // a 4-button pad with the defaults makes duplicates
+    bool modify;
+    std::vector<int> answers;     // the close question's, then the duplicate question's
+    bool closed;
+    bool written;
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseQueryTest : public WindowTest,
+                       public ::testing::WithParamInterface<std::tuple<CloseCase, bool>> {
+protected:
+    void CloseWindow() {
+        if (std::get<1>(GetParam())) {
+            Click(Form1->CloseButton);
+        } else {
+            Form1->close();  // the title bar's close box or the window manager
+        }
+    }
+};
+
+TEST_P(CloseQueryTest, AsksAboutUnsavedChanges) {
+    const CloseCase& c = std::get<0>(GetParam());
+    AttachPads(c.pads);
+    StartWindow();
+    if (c.modify) ClickItem(Form1->WindowSetting, 1);
+    for (int answer : c.answers) Answer({answer});
+
+    CloseWindow();
+
+    EXPECT_EQ(Form1->isVisible(), !c.closed);
+    EXPECT_EQ(Boxes().size(), c.answers.size());
+    if (!c.answers.empty()) {
+        EXPECT_EQ(Boxes()[0].text, kCloseQuestion);
+        EXPECT_EQ(Boxes()[0].caption, "[Sorvane]Configuration tool");
+        EXPECT_EQ(Boxes()[0].flags, 0x33);
+    }
+    EXPECT_EQ(InfBytes().has_value(), c.written);
+    if (c.written) {
+        EXPECT_EQ(InfValues()["WINDOW"], "1");
+    }
+    if (!c.closed) {
+        EXPECT_TRUE(Form1->Modified);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseQueryTest,
+    ::testing::Combine(
+        ::testing::Values(
+            CloseCase{"Unchanged", {}, false, {}, true, false},
+            CloseCase{"Yes", {}, true, {IDYES}, true, true},
+            CloseCase{"No", {}, true, {IDNO}, true, false},
+            CloseCase{"Cancel", {}, true, {IDCANCEL}, false, false},
+            CloseCase{"YesThenDuplicateNo", {4}, true, {IDYES, IDNO}, true, false},
+            CloseCase{"YesThenDuplicateYes", {4}, true, {IDYES, IDYES}, true, true}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_CloseButton" : "_CloseBox");
+    });
+
+TEST_F(WindowTest, ResetWithoutChangeStillAsksOnClose) {
+    StartWindow();
+    Click(Form1->InitializeButton);
+    Answer({IDCANCEL});
+    Click(Form1->CloseButton);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(WindowTest, FailedSaveOnCloseStillCloses) {
+    StartWindow();
+    ClickItem(Form1->WindowSetting, 1);
+    const std::filesystem::path dir = std::filesystem::current_path();
+    std::filesystem::remove(dir);
+    Answer({IDYES});
+    Click(Form1->CloseButton);
+    std::filesystem::create_directory(dir);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form1->Modified);
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test

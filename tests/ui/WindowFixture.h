@@ -1,0 +1,93 @@
+// Shared set-up of the window tests: a fresh temporary current directory (the
+// window reads and writes Sorvane.inf there), the joypad double with the
+// pads a test asks for, the windows built as the program builds them, and
+// the message and modal boxes answered through the window layer's hooks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dinput/fake/FakeDirectInput.h"
+#include "platform/vcl/MessageBox.h"
+#include "platform/vcl/ModalHook.h"
+
+class QWidget;
+class TComboBox;
+class TForm;
+class TRadioGroup;
+
+namespace sorvane::ui::test {
+
+/// One message box the window showed.
+struct ShownBox {
+    std::string text;  // UTF-8
+    std::string caption;
+    int flags = 0;
+};
+
+/// QString as UTF-8, so that failures print readable Japanese.
+std::string U8(const QString& text);
+
+// User actions on the real widgets. Each first brings the widget's page to
+// the front, as the user must.
+/// Selects the page that holds `widget`, if it lies on one.
+void ShowPageOf(QWidget* widget);
+/// Clicks item `index` of a radio group.
+void ClickItem(TRadioGroup* group, int index);
+/// Clicks a widget (a push button) with the left button.
+void Click(QWidget* widget);
+/// Picks entry `index` of a drop-down with the keyboard, as a user does.
+void ChooseEntry(TComboBox* list, int index);
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    /// Attaches joypads with these button counts (before StartWindow).
+    void AttachPads(const std::vector<unsigned>& buttons);
+    /// Writes Sorvane.inf into the current directory, one "KEY=VALUE" per
+    /// entry, lines ended by CR LF.
+    void WriteInf(const std::vector<std::pair<std::string, std::string>>& items);
+    /// The settings file's bytes; std::nullopt when there is none.
+    std::optional<std::string> InfBytes() const;
+    /// The settings file's items as key -> value text.
+    std::map<std::string, std::string> InfValues() const;
+
+    /// Builds Form1, AboutDialog and Form3 as the program does (Form1 is
+    /// valid while its constructor runs) and shows the main window.
+    void StartWindow();
+    /// Destroys the windows in reverse order of creation (also done at the end).
+    void StopWindows();
+
+    /// The next message boxes are answered with these, in order. A box with no
+    /// answer left fails the test and answers IDCANCEL.
+    void Answer(std::initializer_list<int> answers);
+    const std::vector<ShownBox>& Boxes() const { return boxes_; }
+    /// Forms shown modally, in order, with what the form's picture held then.
+    const std::vector<TForm*>& ModalShowings() const { return modal_; }
+
+    /// The message pane's lines (UTF-8).
+    std::vector<std::string> PaneLines() const;
+
+    sorvane::fake::FakeDirectInput fake;
+
+private:
+    std::filesystem::path previous_dir_;
+    std::filesystem::path dir_;
+    MessageBoxHook previous_box_hook_;
+    ShowModalHook previous_modal_hook_;
+    std::deque<int> answers_;
+    std::vector<ShownBox> boxes_;
+    std::vector<TForm*> modal_;
+};
+
+}  // namespace sorvane::ui::test
