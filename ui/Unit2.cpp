@@ -3,12 +3,23 @@
 
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "ui/FormFont.h"
 #include "ui/Unit1.h"
 
 TAboutDialog* AboutDialog = nullptr;
+
+namespace {
+
+void FitToText(QLabel* label) {
+    const QRect before = label->geometry();
+    label->adjustSize();
+    QRect after = label->geometry();
+    if (label->alignment() & Qt::AlignRight) after.moveRight(before.right());
+    label->setGeometry(after);
+}
+
+}  // namespace
 
 TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
     setFont(sorvane::ui::FormFont());
@@ -16,7 +27,12 @@ TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
     // A fixed dialog frame with no system menu and no buttons in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(321, 129);
-    Label1->adjustSize();  // sized to its text
+    // Labels that are not of fixed size fit their text; a right-aligned one
+    // keeps its right edge, so it grows to the left (the substitute font may
+    // be wider than the one the box was laid out with).
+    FitToText(Label1);
+    FitToText(Label5);
+    FitToText(Label2);
 
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about0.png")));
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about1.png")));
