@@ -42,11 +42,16 @@ protected:
 
 QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONWARNING: return QMessageBox::Warning;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -75,10 +80,18 @@ int MessageBox(const QString& text, const QString& caption, int flags) {
 
     std::vector<ButtonSpec> buttons;
     switch (flags & 0x0F) {
-        case MB_OKCANCEL: buttons = {kOk, kCancel}; break;
-        case MB_YESNOCANCEL: buttons = {kYes, kNo, kCancel}; break;
-        case MB_YESNO: buttons = {kYes, kNo}; break;
-        default: buttons = {kOk}; break;
+        case MB_OKCANCEL:
+            buttons = {kOk, kCancel};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {kYes, kNo, kCancel};
+            break;
+        case MB_YESNO:
+            buttons = {kYes, kNo};
+            break;
+        default:
+            buttons = {kOk};
+            break;
     }
 
     Box box(QApplication::activeWindow());
@@ -89,7 +102,8 @@ int MessageBox(const QString& text, const QString& caption, int flags) {
     QMessageBox::StandardButtons standard;
     for (const ButtonSpec& spec : buttons) standard |= spec.button;
     box.setStandardButtons(standard);
-    for (const ButtonSpec& spec : buttons) box.button(spec.button)->setText(QString::fromUtf8(spec.text));
+    for (const ButtonSpec& spec : buttons)
+        box.button(spec.button)->setText(QString::fromUtf8(spec.text));
     box.setDefaultButton(buttons.front().button);
 
     bool hasCancel = false;

@@ -10,6 +10,8 @@ ShowModalHook& Hook() {
 }
 }  // namespace
 
-ShowModalHook SetShowModalHook(ShowModalHook hook) { return std::exchange(Hook(), std::move(hook)); }
+ShowModalHook SetShowModalHook(ShowModalHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
 
 const ShowModalHook& CurrentShowModalHook() { return Hook(); }

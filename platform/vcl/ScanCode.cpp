@@ -5,6 +5,8 @@
 
 #include <array>
 
+// The tables read best one key per line.
+// clang-format off
 namespace {
 
 // Set-1 codes of the letters A..Z.
@@ -146,14 +148,20 @@ std::uint8_t MainCode(int qtKey) {
 }
 
 }  // namespace
+// clang-format on
 
 std::uint8_t ScanCodeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
     switch (qtKey) {
-        case Qt::Key_Shift: return IsRightHand(qtKey, nativeScanCode) ? 0x36 : 0x2A;
-        case Qt::Key_Control: return IsRightHand(qtKey, nativeScanCode) ? 0x9D : 0x1D;
-        case Qt::Key_Alt: return IsRightHand(qtKey, nativeScanCode) ? 0xB8 : 0x38;
-        case Qt::Key_Meta: return IsRightHand(qtKey, nativeScanCode) ? 0xDC : 0xDB;
-        default: break;
+        case Qt::Key_Shift:
+            return IsRightHand(qtKey, nativeScanCode) ? 0x36 : 0x2A;
+        case Qt::Key_Control:
+            return IsRightHand(qtKey, nativeScanCode) ? 0x9D : 0x1D;
+        case Qt::Key_Alt:
+            return IsRightHand(qtKey, nativeScanCode) ? 0xB8 : 0x38;
+        case Qt::Key_Meta:
+            return IsRightHand(qtKey, nativeScanCode) ? 0xDC : 0xDB;
+        default:
+            break;
     }
     if (modifiers & Qt::KeypadModifier) {
         if (const std::uint8_t code = KeypadCode(qtKey)) return code;

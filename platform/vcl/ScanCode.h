@@ -3,8 +3,8 @@
 // prefix.
 #pragma once
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 #include <cstdint>
 
 /// The code of the key that produced `qtKey`. Qt::KeypadModifier tells the numeric keypad

@@ -93,8 +93,7 @@ void TApplication::HandleException() {
         if (Application) {
             Application->ShowException(shown);
         } else {
-            MessageBox(shown.Message(), QCoreApplication::applicationName(),
-                       MB_ICONERROR | MB_OK);
+            MessageBox(shown.Message(), QCoreApplication::applicationName(), MB_ICONERROR | MB_OK);
         }
     } catch (...) {
         // The error box itself failed (a throwing hook); nothing better is left to do.

@@ -78,8 +78,8 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     // A move forwarded from a child that ignored it is not over the bare surface.
     if (childAt(at) == nullptr) {
-        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers(), event->buttons()),
-                at.x(), at.y());
+        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers(), event->buttons()), at.x(),
+                at.y());
     }
     QWidget::mouseMoveEvent(event);
 }

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackBarPositionTest,
                          ::testing::Values(PositionCase{"Changed", 0, 64, 64, 1},
                                            PositionCase{"Unchanged", 64, 64, 64, 0},
                                            PositionCase{"AboveClamps", 0, 500, 128, 1},
-                                           PositionCase{"AboveAtMaximumIsUnchanged", 128, 129, 128, 0},
+                                           PositionCase{"AboveAtMaximumIsUnchanged", 128, 129, 128,
+                                                        0},
                                            PositionCase{"BelowAtMinimumIsUnchanged", 0, -3, 0, 0},
                                            PositionCase{"BelowClamps", 10, -3, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -86,7 +87,8 @@ TEST(TrackBarTest, KeysMoveByLineAndPageStepAndChangeEachTime) {
 
 struct List {
     List() {
-        for (const char* text : {"ボタン１", "ボタン２", "ボタン３"}) list.AddItem(QString::fromUtf8(text));
+        for (const char* text : {"ボタン１", "ボタン２", "ボタン３"})
+            list.AddItem(QString::fromUtf8(text));
         list.OnChange = [this](TObject* sender) {
             EXPECT_EQ(sender, &list);
             ++changes;
@@ -209,8 +211,8 @@ TEST(MemoTest, KeepsLinesAsAppendedAndRendersLineFeedsAsBreaks) {
     memo->Append(QStringLiteral("second\nthird"));
     memo->Append(QString());
 
-    EXPECT_EQ(memo->Lines(), (QStringList{QStringLiteral("first"), QStringLiteral("second\nthird"),
-                                          QString()}));
+    EXPECT_EQ(memo->Lines(),
+              (QStringList{QStringLiteral("first"), QStringLiteral("second\nthird"), QString()}));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
     EXPECT_EQ(memo->blockCount(), 4);
 

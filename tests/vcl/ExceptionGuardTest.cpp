@@ -29,10 +29,11 @@ protected:
     void SetUp() override {
         ASSERT_NE(Application, nullptr);
         Application->SetTitle(QStringLiteral("title"));
-        previous_ = SetMessageBoxHook([this](const QString& text, const QString& caption, int flags) {
-            boxes.push_back(Box{text, caption, flags});
-            return IDOK;
-        });
+        previous_ =
+            SetMessageBoxHook([this](const QString& text, const QString& caption, int flags) {
+                boxes.push_back(Box{text, caption, flags});
+                return IDOK;
+            });
     }
     void TearDown() override { SetMessageBoxHook(previous_); }
 

@@ -50,10 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"Return", Qt::Key_Return, kNone, 0, 0x1C},
         CodeCase{"KeypadEnter", Qt::Key_Enter, kPad, 0, 0x9C},
         CodeCase{"BacktabIsTab", Qt::Key_Backtab, Qt::ShiftModifier, 0, 0x0F},
-        CodeCase{"F1", Qt::Key_F1, kNone, 0, 0x3B},
-        CodeCase{"F12", Qt::Key_F12, kNone, 0, 0x58},
-        CodeCase{"Up", Qt::Key_Up, kNone, 0, 0xC8},
-        CodeCase{"Left", Qt::Key_Left, kNone, 0, 0xCB},
+        CodeCase{"F1", Qt::Key_F1, kNone, 0, 0x3B}, CodeCase{"F12", Qt::Key_F12, kNone, 0, 0x58},
+        CodeCase{"Up", Qt::Key_Up, kNone, 0, 0xC8}, CodeCase{"Left", Qt::Key_Left, kNone, 0, 0xCB},
         CodeCase{"Delete", Qt::Key_Delete, kNone, 0, 0xD3},
         CodeCase{"KeypadDigit7", Qt::Key_7, kPad, 0, 0x47},
         CodeCase{"KeypadUpWithoutNumLock", Qt::Key_Up, kPad, 0, 0x48},
@@ -73,8 +71,9 @@ class KeyFeedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Application, nullptr);
-        Application->SetKeyHandler([this](std::uint8_t dik, bool down) { keys.emplace_back(dik, down); },
-                                   [this] { ++releases; });
+        Application->SetKeyHandler(
+            [this](std::uint8_t dik, bool down) { keys.emplace_back(dik, down); },
+            [this] { ++releases; });
         form.resize(100, 100);
         form.show();
         QApplication::setActiveWindow(&form);

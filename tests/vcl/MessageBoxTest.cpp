@@ -20,8 +20,8 @@ namespace {
 TEST(MessageBoxHookTest, AnswersAndSeesTheCall) {
     QString seenText, seenCaption;
     int seenFlags = -1;
-    const MessageBoxHook previous = SetMessageBoxHook(
-        [&](const QString& text, const QString& caption, int flags) {
+    const MessageBoxHook previous =
+        SetMessageBoxHook([&](const QString& text, const QString& caption, int flags) {
             seenText = text;
             seenCaption = caption;
             seenFlags = flags;
@@ -49,8 +49,8 @@ int ShowAndAct(int flags, const std::function<void(QMessageBox&)>& act) {
         acted = true;
         act(*box);
     });
-    const int answer = MessageBox(QStringLiteral("line one\nline two"), QStringLiteral("caption"),
-                                  flags);
+    const int answer =
+        MessageBox(QStringLiteral("line one\nline two"), QStringLiteral("caption"), flags);
     EXPECT_TRUE(acted);
     return answer;
 }
@@ -99,7 +99,8 @@ TEST(MessageBoxTest, YesNoCancelShowsWarningPlainTextAndJapaneseButtons) {
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
         EXPECT_EQ(box.text(), QStringLiteral("line one\nline two"));
         EXPECT_EQ(box.buttons().size(), 3);
-        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), ButtonWithText(box, "はい(&Y)"));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()),
+                  ButtonWithText(box, "はい(&Y)"));
         ButtonWithText(box, "いいえ(&N)");
         QAbstractButton* cancel = ButtonWithText(box, "キャンセル");
         EXPECT_EQ(box.escapeButton(), cancel);

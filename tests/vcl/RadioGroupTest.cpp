@@ -81,17 +81,16 @@ TEST_P(RadioGroupProgramTest, ClampsMovesTheMarkAndClicksOnlyOnAChange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RadioGroupProgramTest,
-    ::testing::Values(ProgramCase{"Changed", 0, 2, 2, 1},
-                      ProgramCase{"Unchanged", 1, 1, 1, 0},
-                      ProgramCase{"AboveRangeClampsToLast", 0, 7, 2, 1},
-                      ProgramCase{"AboveRangeOnLastIsUnchanged", 2, 99, 2, 0},
-                      ProgramCase{"BelowRangeClampsToNothing", 1, -5, -1, 0},
-                      ProgramCase{"MinusOneUnmarksSilently", 1, -1, -1, 0},
-                      ProgramCase{"FromNothingToFirst", -1, 0, 0, 1},
-                      ProgramCase{"NothingStaysNothing", -1, -1, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RadioGroupProgramTest,
+                         ::testing::Values(ProgramCase{"Changed", 0, 2, 2, 1},
+                                           ProgramCase{"Unchanged", 1, 1, 1, 0},
+                                           ProgramCase{"AboveRangeClampsToLast", 0, 7, 2, 1},
+                                           ProgramCase{"AboveRangeOnLastIsUnchanged", 2, 99, 2, 0},
+                                           ProgramCase{"BelowRangeClampsToNothing", 1, -5, -1, 0},
+                                           ProgramCase{"MinusOneUnmarksSilently", 1, -1, -1, 0},
+                                           ProgramCase{"FromNothingToFirst", -1, 0, 0, 1},
+                                           ProgramCase{"NothingStaysNothing", -1, -1, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RadioGroupUserTest : public ::testing::Test {
 protected:
@@ -211,18 +210,30 @@ TEST_P(RadioGroupLayoutTest, ItemsAreReadableInsideTheFrame) {
 INSTANTIATE_TEST_SUITE_P(
     WindowSizes, RadioGroupLayoutTest,
     ::testing::Values(
-        LayoutCase{"TwoRows", 185, 65, 1,
+        LayoutCase{"TwoRows",
+                   185,
+                   65,
+                   1,
                    {QStringLiteral("ウィンドウモード"), QStringLiteral("フルスクリーンモード")}},
-        LayoutCase{"ThreeRows", 185, 81, 1,
+        LayoutCase{"ThreeRows",
+                   185,
+                   81,
+                   1,
                    {QStringLiteral("60fps(フレームスキップ無し)"),
                     QStringLiteral("30fps（１フレームスキップ）"),
                     QStringLiteral("20fps（２フレームスキップ）")}},
-        LayoutCase{"FourRows", 185, 97, 1,
+        LayoutCase{"FourRows",
+                   185,
+                   97,
+                   1,
                    {QStringLiteral("無し"), QStringLiteral("有り（BMPファイル保存）"),
                     QStringLiteral("有り（PNGファイル保存）"),
                     QStringLiteral("有り（JPEGファイル保存）")}},
         LayoutCase{"TwoColumns", 185, 41, 2, {QStringLiteral("無し"), QStringLiteral("有り")}},
-        LayoutCase{"TwoColumnsTwoRows", 185, 81, 2,
+        LayoutCase{"TwoColumnsTwoRows",
+                   185,
+                   81,
+                   2,
                    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
