@@ -43,7 +43,8 @@ public:
     /// hook's answer. Calling it on a form that is already shown modally returns mrNone.
     int ShowModal();
 
-    /// The answer of the latest modal showing; reset to mrNone when one starts.
+    /// The answer of the latest modal showing; reset to mrNone when one starts. Setting it
+    /// does not close the form: a handler sets it and then calls Close().
     int ModalResult = mrNone;
 
     /// True while the form is shown modally (real showing or through the hook).
