@@ -26,7 +26,8 @@ constexpr std::int32_t kRecordButtons = static_cast<std::int32_t>(sizeof PadNow.
 std::string Prompt(std::int32_t function, bool lineBreak) {
     char text[160];
     std::snprintf(text, sizeof text, "%s【%s】に割り当てるボタンを押して下さい。",
-                  lineBreak ? "\n" : "", kJoypadFunctions[static_cast<std::size_t>(function)].promptName);
+                  lineBreak ? "\n" : "",
+                  kJoypadFunctions[static_cast<std::size_t>(function)].promptName);
     return text;
 }
 

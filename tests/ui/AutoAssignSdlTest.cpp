@@ -62,7 +62,11 @@ protected:
 TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
     pad_ = std::make_unique<VirtualPad>(2, 8, 0);
     ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
-    WriteInf({{"SHOT", "0"}, {"BOMB", "1"}, {"CHANGE", "2"}, {"REVERSE", "3"}, {"PAUSE", "4"},
+    WriteInf({{"SHOT", "0"},
+              {"BOMB", "1"},
+              {"CHANGE", "2"},
+              {"REVERSE", "3"},
+              {"PAUSE", "4"},
               {"SSHOT", "5"}});
     StartWindow();
     ASSERT_EQ(Form1->JoypadCount, 1);
@@ -80,8 +84,8 @@ TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
         ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
         pad_->Button(button, false);
         // Let a tick see the release, unless that was the last capture.
-        ASSERT_TRUE(RunUntil(
-            [&] { return !Form1->Timer1->Enabled() || PadNow.Button[button] == 0; }));
+        ASSERT_TRUE(
+            RunUntil([&] { return !Form1->Timer1->Enabled() || PadNow.Button[button] == 0; }));
     }
 
     EXPECT_FALSE(Form1->Timer1->Enabled());

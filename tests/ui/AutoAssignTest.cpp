@@ -134,11 +134,11 @@ TEST_F(AutoAssignTest, StartPromptsLocksTheButtonsAndWaitsForTheFirstTick) {
 // Buttons held by joypad 0 at each tick, and where the capture stands then.
 struct TickCase {
     const char* name;
-    unsigned buttons;                         // of joypad 0
+    unsigned buttons;  // of joypad 0
     std::vector<unsigned> heldAtStart;
     std::vector<std::vector<unsigned>> ticks;
-    std::vector<std::int32_t> captured;       // AssignedButtons[0 .. AssignStep-1]
-    std::vector<std::string> lines;           // after the first prompt
+    std::vector<std::int32_t> captured;  // AssignedButtons[0 .. AssignStep-1]
+    std::vector<std::string> lines;      // after the first prompt
 };
 
 class TickTest : public AutoAssignTest, public ::testing::WithParamInterface<TickCase> {};
@@ -166,27 +166,53 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"HeldAtStartCountsAtFirstTick", 8, {3}, {{3}}, {3}, {Prompt(kBomb)}},
         TickCase{"NothingPressed", 8, {}, {{}, {}, {}}, {}, {}},
         TickCase{"HoldingCapturesOnce", 8, {}, {{}, {3}, {3}, {3}}, {3}, {Prompt(kBomb)}},
-        TickCase{"PressedAgainAfterReleaseIsARepeat", 8, {}, {{3}, {}, {3}}, {3},
+        TickCase{"PressedAgainAfterReleaseIsARepeat",
+                 8,
+                 {},
+                 {{3}, {}, {3}},
+                 {3},
                  {Prompt(kBomb), kDuplicate, Prompt(kBomb)}},
         // The other button counts as held until it is released and pressed anew.
-        TickCase{"TwoPressesInOneIntervalTakeTheLower", 8, {}, {{6, 2}, {6, 2}, {6}, {}, {6}},
-                 {2, 6}, {Prompt(kBomb), Prompt(kChange)}},
-        TickCase{"NextButtonWhileTheFirstIsHeld", 8, {}, {{0}, {0, 1}, {0, 1, 2}}, {0, 1, 2},
+        TickCase{"TwoPressesInOneIntervalTakeTheLower",
+                 8,
+                 {},
+                 {{6, 2}, {6, 2}, {6}, {}, {6}},
+                 {2, 6},
+                 {Prompt(kBomb), Prompt(kChange)}},
+        TickCase{"NextButtonWhileTheFirstIsHeld",
+                 8,
+                 {},
+                 {{0}, {0, 1}, {0, 1, 2}},
+                 {0, 1, 2},
                  {Prompt(kBomb), Prompt(kChange), Prompt(kReverse)}},
-        TickCase{"RepeatOfAnEarlierFunctionKeepsTheStep", 8, {}, {{0}, {1}, {}, {0}, {}, {1}, {}, {2}},
+        TickCase{"RepeatOfAnEarlierFunctionKeepsTheStep",
+                 8,
+                 {},
+                 {{0}, {1}, {}, {0}, {}, {1}, {}, {2}},
                  {0, 1, 2},
                  {Prompt(kBomb), Prompt(kChange), kDuplicate, Prompt(kChange), kDuplicate,
                   Prompt(kChange), Prompt(kReverse)}},
-        TickCase{"TwoRepeatsInOneTickGiveOneMessage", 8, {}, {{0}, {1}, {}, {0, 1}}, {0, 1},
+        TickCase{"TwoRepeatsInOneTickGiveOneMessage",
+                 8,
+                 {},
+                 {{0}, {1}, {}, {0, 1}},
+                 {0, 1},
                  {Prompt(kBomb), Prompt(kChange), kDuplicate, Prompt(kChange)}},
         // Button 0 is a real button index, not "nothing captured yet".
         TickCase{"ButtonZeroFirst", 8, {}, {{0}}, {0}, {Prompt(kBomb)}},
         // The record holds 32 buttons; the pad's count beyond that is not searched.
-        TickCase{"ButtonsFromThirtyTwoUpAreNotSeen", 40, {}, {{35}, {35, 39}, {35, 31}}, {31},
+        TickCase{"ButtonsFromThirtyTwoUpAreNotSeen",
+                 40,
+                 {},
+                 {{35}, {35, 39}, {35, 31}},
+                 {31},
                  {Prompt(kBomb)}},
         // Fewer than six buttons can never complete.
-        TickCase{"FourButtonPadNeverCompletes", 4, {},
-                 {{0}, {1}, {2}, {3}, {}, {0}, {}, {3}}, {0, 1, 2, 3},
+        TickCase{"FourButtonPadNeverCompletes",
+                 4,
+                 {},
+                 {{0}, {1}, {2}, {3}, {}, {0}, {}, {3}},
+                 {0, 1, 2, 3},
                  {Prompt(kBomb), Prompt(kChange), Prompt(kReverse), Prompt(kScreenshot), kDuplicate,
                   Prompt(kScreenshot), kDuplicate, Prompt(kScreenshot)}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -75,7 +75,8 @@ TEST_F(WindowTest, PageWithdrawsTheCaptureWhenTheFirstPadStopsAnswering) {
 
     ShowJoypadPage();
 
-    EXPECT_EQ(PaneLines(), (std::vector<std::string>{"接続されているジョイパッド数-> 2", kFewButtons}));
+    EXPECT_EQ(PaneLines(),
+              (std::vector<std::string>{"接続されているジョイパッド数-> 2", kFewButtons}));
     EXPECT_EQ(Form1->JoypadCount, 0);
     EXPECT_FALSE(Form1->AutoSetting->isEnabled());
     // From then on the page has no joypad to report, and nothing raises the count.
@@ -91,9 +92,9 @@ TEST_F(WindowTest, PageWithdrawsTheCaptureWhenTheFirstPadStopsAnswering) {
 
 using Captions = std::array<std::string, 6>;  // Shot, Bomb, Change, Reverse, Screenshot, Pause
 
-const Captions kRolling{"ショット/決定", "ボム/キャンセル", "チェンジ(順方向)", "チェンジ(逆方向)",
-                        "スクリーンショット", "ポーズ"};
-const Captions kPinpoint{"ショット/決定", "ボム/キャンセル", "フォーメーションI",
+const Captions kRolling{"ショット/決定",    "ボム/キャンセル",    "チェンジ(順方向)",
+                        "チェンジ(逆方向)", "スクリーンショット", "ポーズ"};
+const Captions kPinpoint{"ショット/決定",      "ボム/キャンセル",    "フォーメーションI",
                          "フォーメーションII", "スクリーンショット", "ポーズ"};
 
 Captions ShownCaptions() {
@@ -125,19 +126,18 @@ TEST_P(CaptionTest, CaptionsFollowTheSelectedStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, CaptionTest,
-    ::testing::Values(
-        StyleCase{"Default", nullptr, {}, 0, &kRolling},
-        StyleCase{"StoredPinpoint", "1", {}, 1, &kPinpoint},
-        StyleCase{"StoredAboveRangeShowsLastItem", "7", {}, 1, &kPinpoint},
-        StyleCase{"StoredNegativeSelectsNothing", "-1", {}, -1, &kRolling},
-        StyleCase{"UserPicksPinpoint", nullptr,
-                  [] { ClickItem(Form1->ControlSettingGroup, 1); }, 1, &kPinpoint},
-        StyleCase{"UserPicksRollingAgain", "1",
-                  [] { ClickItem(Form1->ControlSettingGroup, 0); }, 0, &kRolling},
-        StyleCase{"ResetFromPinpoint", "1", [] { Click(Form1->InitializeButton); }, 0,
-                  &kRolling},
-        StyleCase{"UserPicksFromNoSelection", "-1",
-                  [] { ClickItem(Form1->ControlSettingGroup, 1); }, 1, &kPinpoint}),
+    ::testing::Values(StyleCase{"Default", nullptr, {}, 0, &kRolling},
+                      StyleCase{"StoredPinpoint", "1", {}, 1, &kPinpoint},
+                      StyleCase{"StoredAboveRangeShowsLastItem", "7", {}, 1, &kPinpoint},
+                      StyleCase{"StoredNegativeSelectsNothing", "-1", {}, -1, &kRolling},
+                      StyleCase{"UserPicksPinpoint", nullptr,
+                                [] { ClickItem(Form1->ControlSettingGroup, 1); }, 1, &kPinpoint},
+                      StyleCase{"UserPicksRollingAgain", "1",
+                                [] { ClickItem(Form1->ControlSettingGroup, 0); }, 0, &kRolling},
+                      StyleCase{"ResetFromPinpoint", "1", [] { Click(Form1->InitializeButton); }, 0,
+                                &kRolling},
+                      StyleCase{"UserPicksFromNoSelection", "-1",
+                                [] { ClickItem(Form1->ControlSettingGroup, 1); }, 1, &kPinpoint}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, StyleHandlerTouchesOnlyTheCaptions) {
