@@ -41,7 +41,9 @@ echo "run.sh: settings file: $game_dir/Sorvane.inf"
 ulimit -c 0
 status=0
 "$program" || status=$?
-if [ "$status" -gt 128 ]; then
-    echo "run.sh: the tool stopped abnormally (signal $((status - 128))); is the display reachable?" >&2
+if [ "$status" -eq 134 ]; then
+    echo "run.sh: the tool stopped abnormally; if it never showed its window, the display could not be opened." >&2
+elif [ "$status" -gt 128 ]; then
+    echo "run.sh: the tool was ended by signal $((status - 128))." >&2
 fi
 exit "$status"
