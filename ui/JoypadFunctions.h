@@ -19,13 +19,13 @@
 namespace sorvane::ui {
 
 struct JoypadFunction {
-    const char* key;                       // settings key (ASCII)
-    std::int32_t GameSettings::* field;    // the stored button index
-    TComboBox* Ui_TForm1::* list;          // the drop-down list of buttons
-    QGroupBox* Ui_TForm1::* box;           // the group box around the list
-    const char* captionRolling;            // box caption, control style 0 (UTF-8)
-    const char* captionPinpoint;           // box caption, control style 1 (UTF-8)
-    const char* promptName;                // name in the assignment prompts (UTF-8)
+    const char* key;                    // settings key (ASCII)
+    std::int32_t GameSettings::*field;  // the stored button index
+    TComboBox* Ui_TForm1::*list;        // the drop-down list of buttons
+    QGroupBox* Ui_TForm1::*box;         // the group box around the list
+    const char* captionRolling;         // box caption, control style 0 (UTF-8)
+    const char* captionPinpoint;        // box caption, control style 1 (UTF-8)
+    const char* promptName;             // name in the assignment prompts (UTF-8)
 };
 
 inline constexpr std::size_t kJoypadFunctionCount = 6;
@@ -37,8 +37,8 @@ inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctio
      "ボム/キャンセル", "ボム/キャンセル", "ボム/キャンセル"},
     {"CHANGE", &GameSettings::CHANGE, &Ui_TForm1::ChangeButtonBox, &Ui_TForm1::ChangeSettingBox,
      "チェンジ(順方向)", "フォーメーションI", "チェンジ(順方向)"},
-    {"REVERSE", &GameSettings::REVERSE, &Ui_TForm1::ReverseButtonBox,
-     &Ui_TForm1::ReverseSettingBox, "チェンジ(逆方向)", "フォーメーションII", "チェンジ(逆方向)"},
+    {"REVERSE", &GameSettings::REVERSE, &Ui_TForm1::ReverseButtonBox, &Ui_TForm1::ReverseSettingBox,
+     "チェンジ(逆方向)", "フォーメーションII", "チェンジ(逆方向)"},
     {"SSHOT", &GameSettings::SSHOT, &Ui_TForm1::ScreenShotButtonBox,
      &Ui_TForm1::ScreenShotSettingBox, "スクリーンショット", "スクリーンショット",
      "スクリーンショット"},

@@ -133,23 +133,23 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::SetHints() {
-    WindowSetting->SetHint(QString::fromUtf8(
-        "【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
-        "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。"));
-    FrameSkipSetting->SetHint(QString::fromUtf8(
-        "描画処理を端折って、描画処理を軽くします。\n\n"
-        "※グラフィック性能が低いパソコンをご使用の場合、\n"
-        "【30fps】【20fps】に設定してみてください。"));
+    WindowSetting->SetHint(
+        QString::fromUtf8("【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
+                          "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。"));
+    FrameSkipSetting->SetHint(
+        QString::fromUtf8("描画処理を端折って、描画処理を軽くします。\n\n"
+                          "※グラフィック性能が低いパソコンをご使用の場合、\n"
+                          "【30fps】【20fps】に設定してみてください。"));
     AntiAliasSetting->SetHint(QString::fromUtf8(
         "アンチエイリアス処理(ギザギザ防止)を行うかどうかの設定です。\n\n"
         "※グラフィック性能が低いパソコンをご使用の場合、【無し】に設定してみてください。"));
     FPSViewSetting->SetHint(QString::fromUtf8("１秒間に画面を描画した回数を表示します。"));
-    ScreenShotSwitch->SetHint(QString::fromUtf8(
-        "ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
-        "【有り】に設定すると、スクリーンショットボタンを押す事により\n"
-        "ゲーム画面を画像として保存できる様になります。\n\n"
-        "画像品質：BMP＝PNG＞JPEG\n"
-        "画像サイズ：JPEG≦PNG＜＜BMP"));
+    ScreenShotSwitch->SetHint(
+        QString::fromUtf8("ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
+                          "【有り】に設定すると、スクリーンショットボタンを押す事により\n"
+                          "ゲーム画面を画像として保存できる様になります。\n\n"
+                          "画像品質：BMP＝PNG＞JPEG\n"
+                          "画像サイズ：JPEG≦PNG＜＜BMP"));
     StartupDialogSetting->SetHint(QString::fromUtf8(
         "ゲーム起動時に、このコンフィグツールを必ず起動するかどうかの設定を行います。"));
     RankingSwitch->SetHint(QString::fromUtf8(
@@ -214,7 +214,8 @@ void TForm1::SaveButtonClick(TObject*) {
 
     // The store names the file and what went wrong; a failure must never pass
     // for a save, so the pane says so and Modified stays set.
-    const std::string_view stored(Inf.LastMessage, strnlen(Inf.LastMessage, sizeof Inf.LastMessage));
+    const std::string_view stored(Inf.LastMessage,
+                                  strnlen(Inf.LastMessage, sizeof Inf.LastMessage));
     MessageWindow->Clear();
     if (stored.empty()) {
         AppendMessage(std::string("ファイル[") + kSettingsFileName + "]に書き込めません。");

@@ -48,8 +48,9 @@ QImage Expected(int index) {
     QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.drawPixmap(0, 0, QPixmap(index == 0 ? QStringLiteral(":/images/about0.png")
-                                                : QStringLiteral(":/images/about1.png")));
+    painter.drawPixmap(0, 0,
+                       QPixmap(index == 0 ? QStringLiteral(":/images/about0.png")
+                                          : QStringLiteral(":/images/about1.png")));
     return image;
 }
 
@@ -57,8 +58,8 @@ class AboutTest : public WindowTest {
 protected:
     // Index of the picture the About box shows now; -1 when it is neither.
     int ShownPicture() {
-        const QImage shown =
-            AboutDialog->Image1->Canvas().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = AboutDialog->Image1->Canvas().toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
         for (int index : {0, 1})
             if (shown == Expected(index)) return index;
         return -1;
@@ -86,13 +87,12 @@ TEST_P(PictureChoiceTest, FollowsTheLastMovement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PictureChoiceTest,
-    ::testing::Values(
-        PictureCase{"ShiftCtrlReleasedBeforeClick", kShiftCtrl, kNone, 1},
-        PictureCase{"KeysOnlyAtClick", kNone, kShiftCtrl, 0},
-        PictureCase{"ShiftCtrlAlt", kShiftCtrl | Qt::AltModifier, kNone, 1},
-        PictureCase{"ShiftOnly", Qt::ShiftModifier, Qt::ShiftModifier, 0},
-        PictureCase{"CtrlOnly", Qt::ControlModifier, Qt::ControlModifier, 0},
-        PictureCase{"NoKeys", kNone, kNone, 0}),
+    ::testing::Values(PictureCase{"ShiftCtrlReleasedBeforeClick", kShiftCtrl, kNone, 1},
+                      PictureCase{"KeysOnlyAtClick", kNone, kShiftCtrl, 0},
+                      PictureCase{"ShiftCtrlAlt", kShiftCtrl | Qt::AltModifier, kNone, 1},
+                      PictureCase{"ShiftOnly", Qt::ShiftModifier, Qt::ShiftModifier, 0},
+                      PictureCase{"CtrlOnly", Qt::ControlModifier, Qt::ControlModifier, 0},
+                      PictureCase{"NoKeys", kNone, kNone, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AboutTest, WatchedAreasAreTheWindowTheBannerAndTheFirstPage) {

@@ -12,9 +12,9 @@ const char kCloseQuestion[] = "設定が保存されていません。\n設定�
 
 struct CloseCase {
     const char* name;
-    std::vector<unsigned> pads;   // a 4-button pad with the defaults makes duplicates
+    std::vector<unsigned> pads;  // a 4-button pad with the defaults makes duplicates
     bool modify;
-    std::vector<int> answers;     // the close question's, then the duplicate question's
+    std::vector<int> answers;  // the close question's, then the duplicate question's
     bool closed;
     bool written;
 };
@@ -60,13 +60,12 @@ TEST_P(CloseQueryTest, AsksAboutUnsavedChanges) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, CloseQueryTest,
     ::testing::Combine(
-        ::testing::Values(
-            CloseCase{"Unchanged", {}, false, {}, true, false},
-            CloseCase{"Yes", {}, true, {IDYES}, true, true},
-            CloseCase{"No", {}, true, {IDNO}, true, false},
-            CloseCase{"Cancel", {}, true, {IDCANCEL}, false, false},
-            CloseCase{"YesThenDuplicateNo", {4}, true, {IDYES, IDNO}, true, false},
-            CloseCase{"YesThenDuplicateYes", {4}, true, {IDYES, IDYES}, true, true}),
+        ::testing::Values(CloseCase{"Unchanged", {}, false, {}, true, false},
+                          CloseCase{"Yes", {}, true, {IDYES}, true, true},
+                          CloseCase{"No", {}, true, {IDNO}, true, false},
+                          CloseCase{"Cancel", {}, true, {IDCANCEL}, false, false},
+                          CloseCase{"YesThenDuplicateNo", {4}, true, {IDYES, IDNO}, true, false},
+                          CloseCase{"YesThenDuplicateYes", {4}, true, {IDYES, IDYES}, true, true}),
         ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +

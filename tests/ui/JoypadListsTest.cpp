@@ -19,8 +19,8 @@ struct DetectionCase {
     std::vector<unsigned> pads;
     int joypadCount;
     std::vector<std::string> pane;
-    int entries;                    // entries of every list
-    std::array<int, 6> selected;    // per function, with the default settings
+    int entries;                  // entries of every list
+    std::array<int, 6> selected;  // per function, with the default settings
 };
 void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -50,19 +50,23 @@ TEST_P(DetectionTest, SetsCountFillsListsAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pads, DetectionTest,
-    ::testing::Values(
-        DetectionCase{"NoPad", {}, 0, {kNoJoypad}, 3, {0, 0, 0, 0, 0, 0}},
-        DetectionCase{"ThreeButtons", {3}, 0, {kFewButtons}, 3, {0, 0, 0, 0, 0, 0}},
-        DetectionCase{"FirstOfTwoTooSmall", {3, 12}, 0, {kFewButtons}, 3, {0, 0, 0, 0, 0, 0}},
-        // Defaults are buttons 0..5; a 4-button pad has no 4 and 5.
-        DetectionCase{"FourButtons", {4}, 1, {}, 4, {0, 1, 2, 3, -1, -1}},
-        DetectionCase{"TenButtons", {10}, 1, {}, 10, {0, 1, 2, 3, 5, 4}},
-        DetectionCase{"TwoPads", {10, 4}, 2, {}, 10, {0, 1, 2, 3, 5, 4}}),
+    ::testing::Values(DetectionCase{"NoPad", {}, 0, {kNoJoypad}, 3, {0, 0, 0, 0, 0, 0}},
+                      DetectionCase{"ThreeButtons", {3}, 0, {kFewButtons}, 3, {0, 0, 0, 0, 0, 0}},
+                      DetectionCase{
+                          "FirstOfTwoTooSmall", {3, 12}, 0, {kFewButtons}, 3, {0, 0, 0, 0, 0, 0}},
+                      // Defaults are buttons 0..5; a 4-button pad has no 4 and 5.
+                      DetectionCase{"FourButtons", {4}, 1, {}, 4, {0, 1, 2, 3, -1, -1}},
+                      DetectionCase{"TenButtons", {10}, 1, {}, 10, {0, 1, 2, 3, 5, 4}},
+                      DetectionCase{"TwoPads", {10, 4}, 2, {}, 10, {0, 1, 2, 3, 5, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, StoredButtonsOutsideThePadLeaveTheirListsEmpty) {
     AttachPads({10});
-    WriteInf({{"SHOT", "9"}, {"BOMB", "10"}, {"CHANGE", "-1"}, {"REVERSE", "0"}, {"PAUSE", "7"},
+    WriteInf({{"SHOT", "9"},
+              {"BOMB", "10"},
+              {"CHANGE", "-1"},
+              {"REVERSE", "0"},
+              {"PAUSE", "7"},
               {"SSHOT", "8"}});
     StartWindow();
     EXPECT_EQ(Form1->ShotButtonBox->ItemIndex(), 9);

@@ -34,26 +34,26 @@ void PressRight(QWidget* widget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, ModifiedByEditTest,
-    ::testing::Values(
-        EditCase{"FrameSkip", [] { ClickItem(Form1->FrameSkipSetting, 1); }},
-        EditCase{"AntiAlias", [] { ClickItem(Form1->AntiAliasSetting, 0); }},
-        EditCase{"ScreenShot", [] { ClickItem(Form1->ScreenShotSwitch, 2); }},
-        EditCase{"Window", [] { ClickItem(Form1->WindowSetting, 1); }},
-        EditCase{"FPSView", [] { ClickItem(Form1->FPSViewSetting, 1); }},
-        EditCase{"ViewCapsule", [] { ClickItem(Form1->ViewCapsuleCountSetting, 1); }},
-        EditCase{"Startup", [] { ClickItem(Form1->StartupDialogSetting, 1); }},
-        EditCase{"TalkVoice", [] { ClickItem(Form1->TalkVoiceSetting, 1); }},
-        EditCase{"ControlStyle", [] { ClickItem(Form1->ControlSettingGroup, 1); }},
-        EditCase{"ShotList", [] { ChooseEntry(Form1->ShotButtonBox, 7); }},
-        EditCase{"BombList", [] { ChooseEntry(Form1->BombButtonBox, 7); }},
-        EditCase{"ChangeList", [] { ChooseEntry(Form1->ChangeButtonBox, 7); }},
-        EditCase{"ReverseList", [] { ChooseEntry(Form1->ReverseButtonBox, 7); }},
-        EditCase{"ScreenShotList", [] { ChooseEntry(Form1->ScreenShotButtonBox, 7); }},
-        EditCase{"PauseList", [] { ChooseEntry(Form1->PauseButtonBox, 7); }},
-        EditCase{"MusicVolume", [] { PressRight(Form1->MusicVolumeBar); }},
-        EditCase{"SEVolume", [] { PressRight(Form1->SEVolumeBar); }},
-        EditCase{"CounterReset", [] { Click(Form1->SShotCountReset); }},
-        EditCase{"ResetWithoutChange", [] { Click(Form1->InitializeButton); }}),
+    ::testing::Values(EditCase{"FrameSkip", [] { ClickItem(Form1->FrameSkipSetting, 1); }},
+                      EditCase{"AntiAlias", [] { ClickItem(Form1->AntiAliasSetting, 0); }},
+                      EditCase{"ScreenShot", [] { ClickItem(Form1->ScreenShotSwitch, 2); }},
+                      EditCase{"Window", [] { ClickItem(Form1->WindowSetting, 1); }},
+                      EditCase{"FPSView", [] { ClickItem(Form1->FPSViewSetting, 1); }},
+                      EditCase{"ViewCapsule", [] { ClickItem(Form1->ViewCapsuleCountSetting, 1); }},
+                      EditCase{"Startup", [] { ClickItem(Form1->StartupDialogSetting, 1); }},
+                      EditCase{"TalkVoice", [] { ClickItem(Form1->TalkVoiceSetting, 1); }},
+                      EditCase{"ControlStyle", [] { ClickItem(Form1->ControlSettingGroup, 1); }},
+                      EditCase{"ShotList", [] { ChooseEntry(Form1->ShotButtonBox, 7); }},
+                      EditCase{"BombList", [] { ChooseEntry(Form1->BombButtonBox, 7); }},
+                      EditCase{"ChangeList", [] { ChooseEntry(Form1->ChangeButtonBox, 7); }},
+                      EditCase{"ReverseList", [] { ChooseEntry(Form1->ReverseButtonBox, 7); }},
+                      EditCase{"ScreenShotList",
+                               [] { ChooseEntry(Form1->ScreenShotButtonBox, 7); }},
+                      EditCase{"PauseList", [] { ChooseEntry(Form1->PauseButtonBox, 7); }},
+                      EditCase{"MusicVolume", [] { PressRight(Form1->MusicVolumeBar); }},
+                      EditCase{"SEVolume", [] { PressRight(Form1->SEVolumeBar); }},
+                      EditCase{"CounterReset", [] { Click(Form1->SShotCountReset); }},
+                      EditCase{"ResetWithoutChange", [] { Click(Form1->InitializeButton); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, ChangingBackDoesNotClearTheFlag) {
@@ -75,8 +75,12 @@ TEST_F(WindowTest, ClickOnTheMarkedItemAndProgramSelectionsLeaveTheFlag) {
 
 TEST_F(WindowTest, StartUpClearsWhatShowingTheSettingsTriggered) {
     // Each of these changes a selection during start-up and so runs a click handler.
-    WriteInf({{"FRAMESKIP", "1"}, {"SCREENSHOT", "2"}, {"ANTIALIAS", "0"}, {"WINDOW", "1"},
-              {"MUSICVOLUME", "3"}, {"FORMTYPE", "1"}});
+    WriteInf({{"FRAMESKIP", "1"},
+              {"SCREENSHOT", "2"},
+              {"ANTIALIAS", "0"},
+              {"WINDOW", "1"},
+              {"MUSICVOLUME", "3"},
+              {"FORMTYPE", "1"}});
     StartWindow();
     EXPECT_FALSE(Form1->Modified);
 }

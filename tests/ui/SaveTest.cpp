@@ -39,9 +39,9 @@ TEST_F(SaveTest, WritesWhatTheControlsShow) {
     EXPECT_EQ(PaneLines(), std::vector<std::string>{kSaved});
     EXPECT_FALSE(Form1->Modified);
     const std::map<std::string, std::string> expected{
-        {"SHOT", "9"},      {"BOMB", "1"},       {"CHANGE", "2"},    {"REVERSE", "3"},
-        {"PAUSE", "6"},     {"SSHOT", "5"},      {"FORMTYPE", "1"},  {"WINDOW", "1"},
-        {"FRAMESKIP", "2"}, {"ANTIALIAS", "1"},  {"FRAMEVIEW", "0"}, {"SCREENSHOT", "3"},
+        {"SHOT", "9"},      {"BOMB", "1"},        {"CHANGE", "2"},       {"REVERSE", "3"},
+        {"PAUSE", "6"},     {"SSHOT", "5"},       {"FORMTYPE", "1"},     {"WINDOW", "1"},
+        {"FRAMESKIP", "2"}, {"ANTIALIAS", "1"},   {"FRAMEVIEW", "0"},    {"SCREENSHOT", "3"},
         {"STARTUP", "0"},   {"VIEWCAPSULE", "0"}, {"MUSICVOLUME", "64"}, {"SEVOLUME", "2"},
         {"VOICE", "2"},     {"SSCOUNT", "41"}};
     EXPECT_EQ(InfValues(), expected);
@@ -100,7 +100,11 @@ class UnusablePadTest : public WindowTest,
 
 TEST_P(UnusablePadTest, ButtonKeysPassThroughAndResetWritesDefaults) {
     AttachPads(GetParam());
-    WriteInf({{"SHOT", "7"}, {"BOMB", "7"}, {"CHANGE", "-3"}, {"REVERSE", "40"}, {"PAUSE", "2"},
+    WriteInf({{"SHOT", "7"},
+              {"BOMB", "7"},
+              {"CHANGE", "-3"},
+              {"REVERSE", "40"},
+              {"PAUSE", "2"},
               {"SSHOT", "11"}});
     StartWindow();
     Click(Form1->SaveButton);
@@ -133,10 +137,23 @@ INSTANTIATE_TEST_SUITE_P(Pads, UnusablePadTest,
 
 TEST_F(SaveTest, ResetKeepsTheFiveUntouchedFieldsAsLastLoaded) {
     AttachPads({10});
-    WriteInf({{"WINDOW", "1"}, {"FRAMESKIP", "2"}, {"ANTIALIAS", "0"}, {"FRAMEVIEW", "1"},
-              {"STARTUP", "1"}, {"SCREENSHOT", "2"}, {"FORMTYPE", "1"}, {"VIEWCAPSULE", "1"},
-              {"MUSICVOLUME", "50"}, {"SEVOLUME", "60"}, {"VOICE", "2"}, {"SSCOUNT", "9"},
-              {"SHOT", "9"}, {"BOMB", "8"}, {"CHANGE", "7"}, {"REVERSE", "6"}, {"PAUSE", "5"},
+    WriteInf({{"WINDOW", "1"},
+              {"FRAMESKIP", "2"},
+              {"ANTIALIAS", "0"},
+              {"FRAMEVIEW", "1"},
+              {"STARTUP", "1"},
+              {"SCREENSHOT", "2"},
+              {"FORMTYPE", "1"},
+              {"VIEWCAPSULE", "1"},
+              {"MUSICVOLUME", "50"},
+              {"SEVOLUME", "60"},
+              {"VOICE", "2"},
+              {"SSCOUNT", "9"},
+              {"SHOT", "9"},
+              {"BOMB", "8"},
+              {"CHANGE", "7"},
+              {"REVERSE", "6"},
+              {"PAUSE", "5"},
               {"SSHOT", "4"}});
     StartWindow();
     // Unsaved edits of the five fields the reset leaves alone...

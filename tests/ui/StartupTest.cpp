@@ -43,8 +43,8 @@ struct StoredValueCase {
     const char* name;
     const char* key;
     const char* stored;
-    int shown;               // item index or bar position
-    const char* label;       // volume label text; nullptr for radio groups
+    int shown;          // item index or bar position
+    const char* label;  // volume label text; nullptr for radio groups
     const char* saved;
 };
 void PrintTo(const StoredValueCase& c, std::ostream* os) { *os << c.name; }
@@ -86,18 +86,18 @@ TEST_P(StoredValueTest, ShowsClampedValueAndNextSaveWritesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, StoredValueTest,
-    ::testing::Values(
-        StoredValueCase{"WindowAboveLastItem", "WINDOW", "5", 1, nullptr, "1"},
-        StoredValueCase{"WindowNegative", "WINDOW", "-2", -1, nullptr, "-1"},
-        StoredValueCase{"FrameSkipLastItem", "FRAMESKIP", "2", 2, nullptr, "2"},
-        StoredValueCase{"VoiceHuge", "VOICE", "2147483647", 2, nullptr, "2"},
-        StoredValueCase{"ScreenShotMinimum", "SCREENSHOT", "-2147483648", -1, nullptr, "-1"},
-        StoredValueCase{"AntiAliasZero", "ANTIALIAS", "0", 0, nullptr, "0"},
-        StoredValueCase{"MusicZeroLeavesLabelEmpty", "MUSICVOLUME", "0", 0, "", "0"},
-        StoredValueCase{"MusicInRange", "MUSICVOLUME", "100", 100, "100", "100"},
-        StoredValueCase{"MusicAboveRange", "MUSICVOLUME", "200", 128, "128", "128"},
-        StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", "-5", 0, "", "0"},
-        StoredValueCase{"SEFull", "SEVOLUME", "128", 128, "128", "128"}),
+    ::testing::Values(StoredValueCase{"WindowAboveLastItem", "WINDOW", "5", 1, nullptr, "1"},
+                      StoredValueCase{"WindowNegative", "WINDOW", "-2", -1, nullptr, "-1"},
+                      StoredValueCase{"FrameSkipLastItem", "FRAMESKIP", "2", 2, nullptr, "2"},
+                      StoredValueCase{"VoiceHuge", "VOICE", "2147483647", 2, nullptr, "2"},
+                      StoredValueCase{"ScreenShotMinimum", "SCREENSHOT", "-2147483648", -1, nullptr,
+                                      "-1"},
+                      StoredValueCase{"AntiAliasZero", "ANTIALIAS", "0", 0, nullptr, "0"},
+                      StoredValueCase{"MusicZeroLeavesLabelEmpty", "MUSICVOLUME", "0", 0, "", "0"},
+                      StoredValueCase{"MusicInRange", "MUSICVOLUME", "100", 100, "100", "100"},
+                      StoredValueCase{"MusicAboveRange", "MUSICVOLUME", "200", 128, "128", "128"},
+                      StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", "-5", 0, "", "0"},
+                      StoredValueCase{"SEFull", "SEVOLUME", "128", 128, "128", "128"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, FrameAndFixedContent) {
@@ -130,8 +130,9 @@ TEST_F(StartupTest, FrameAndFixedContent) {
     EXPECT_FALSE(Form1->Timer1->Enabled());
 
     // The ASCII and full-width parentheses of the frame-skip items.
-    EXPECT_EQ(U8(Form1->FrameSkipSetting->items().join('|')),
-              "60fps(フレームスキップ無し)|30fps（１フレームスキップ）|20fps（２フレームスキップ）");
+    EXPECT_EQ(
+        U8(Form1->FrameSkipSetting->items().join('|')),
+        "60fps(フレームスキップ無し)|30fps（１フレームスキップ）|20fps（２フレームスキップ）");
 
     // Function boxes start with the rolling style's captions.
     for (const auto& function : kJoypadFunctions)
@@ -144,9 +145,9 @@ TEST_F(StartupTest, HintsOnTheSevenGroupsOnly) {
               "【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
               "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。");
     EXPECT_EQ(U8(Form1->FPSViewSetting->Hint()), "１秒間に画面を描画した回数を表示します。");
-    for (TRadioGroup* group : {Form1->FrameSkipSetting, Form1->AntiAliasSetting,
-                               Form1->ScreenShotSwitch, Form1->StartupDialogSetting,
-                               Form1->RankingSwitch}) {
+    for (TRadioGroup* group :
+         {Form1->FrameSkipSetting, Form1->AntiAliasSetting, Form1->ScreenShotSwitch,
+          Form1->StartupDialogSetting, Form1->RankingSwitch}) {
         EXPECT_FALSE(group->Hint().isEmpty()) << U8(group->objectName());
     }
     // Every item of a group shows the group's hint.
