@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 #include "input/COrunInput.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "bench/common/AllocationCounter.h"
 #include "settings/COrunInf.h"
 
 namespace {

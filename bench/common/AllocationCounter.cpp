@@ -1,7 +1,7 @@
 // Replaces the allocation functions of this executable with counting ones
-// that hand the work to the C library's own allocator (glibc). SDL's own
-// allocations go through malloc and are counted too.
-#include "AllocationCounter.h"
+// that hand the work to the C library's own allocator (glibc), so that
+// allocations made inside other libraries (SDL, the C library) count too.
+#include "bench/common/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
