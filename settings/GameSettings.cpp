@@ -63,8 +63,17 @@ void LoadGameSettings(COrunInf& inf, GameSettings& settings) {
 }
 
 bool SaveGameSettings(COrunInf& inf, GameSettings& settings) {
-    for (const Field& field : kSaveOrder) inf.WriteInt(field.key, settings.*field.member);
-    return inf.Save(kSettingsFileName);
+    // A key the store has no room for is missing from the file: the file is
+    // still written with what the store holds, but the save is not reported
+    // as a success, so that the setting is not silently dropped.
+    bool everyKeyStored = true;
+    for (const Field& field : kSaveOrder) {
+        const int32_t itemsBefore = inf.ItemCount;
+        if (!inf.WriteInt(field.key, settings.*field.member) && inf.ItemCount == itemsBefore)
+            everyKeyStored = false;
+    }
+    const bool saved = inf.Save(kSettingsFileName);
+    return saved && everyKeyStored;
 }
 
 void ResetGameSettings(GameSettings& settings) {

@@ -44,8 +44,10 @@ void LoadGameSettings(COrunInf& inf, GameSettings& settings);
 
 /// Writes all eighteen fields into `inf` (keys the store has keep their place,
 /// new ones are added at the end in the record's order) and saves the store
-/// to kSettingsFileName. Returns the result of the store's Save; a key the
-/// store refuses is left out and the rest is still saved.
+/// to kSettingsFileName. Returns true when the file was written with every
+/// key. A key the store refuses (its table is full) is left out and the rest
+/// is still saved, but the result is then false and LastMessage names the key;
+/// a failed Save is false with the store's message as well.
 bool SaveGameSettings(COrunInf& inf, GameSettings& settings);
 
 /// Gives the button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW,

@@ -181,13 +181,15 @@ TEST_F(GameSettingsTest, FailedSaveKeepsTheValuesInTheStore) {
     EXPECT_EQ(voice, 2);
 }
 
-TEST_F(GameSettingsTest, FullStoreStillSavesWhatItHolds) {
+TEST_F(GameSettingsTest, FullStoreSavesWhatItHoldsButReportsTheKeysItCouldNotAdd) {
     std::string file = "VOICE=1\n";
     for (int i = 1; i < 128; ++i) file += "X" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     WriteFile(file);
     GameSettings settings = Load();
     settings.VOICE = 2;
-    EXPECT_TRUE(SaveGameSettings(inf_, settings));
+    EXPECT_FALSE(SaveGameSettings(inf_, settings));
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(inf_.LastMessage),
+              "アイテム[SSCOUNT]が追加できません。アイテム数が上限の128個に達しています。");
     COrunInf reread;
     ASSERT_TRUE(reread.Load(kSettingsFileName));
     EXPECT_EQ(reread.ItemCount, 128);
