@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct StickCase {
     LONG x, y;
     uint8_t up, down, left, right;
 };
+// Shown by name: the default printer dumps the bytes, heap addresses
+// included, into the test names that CTest registers.
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 
 class StickThresholds : public Polling, public ::testing::WithParamInterface<StickCase> {};
 
@@ -101,6 +105,7 @@ struct ButtonCase {
     std::vector<std::pair<uint32_t, BYTE>> bytes;  // button, raw byte
     std::vector<uint32_t> down;                    // expected buttons marked 1
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class Buttons : public Polling, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -189,6 +194,7 @@ struct ReadFailureCase {
     HRESULT result;
     bool reacquired;
 };
+void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedRead : public Polling, public ::testing::WithParamInterface<ReadFailureCase> {};
 

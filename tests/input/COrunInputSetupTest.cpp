@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,9 @@ struct LimitCase {
     uint32_t attached;
     uint32_t expectedCount;
 };
+// Shown by name: the default printer dumps the bytes, heap addresses
+// included, into the test names that CTest registers.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class COrunInputLimit : public ::testing::TestWithParam<LimitCase> {};
 
@@ -271,6 +275,7 @@ struct FailureCase {
     uint32_t expectedCount;
     std::vector<std::string> destructionReports;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr HRESULT kFailure = static_cast<HRESULT>(0x80070005u);
 
