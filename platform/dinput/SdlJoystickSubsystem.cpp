@@ -15,6 +15,11 @@ bool SdlJoystickSubsystem::Start() {
     // The window layer owns the process's signals; SDL would otherwise turn
     // Ctrl+C into a quit event that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's HIDAPI drivers renumber the buttons of well-known pads into its
+    // gamepad layout; the settings file stores the pad's own button numbers,
+    // so the plain joystick drivers are used. SDL_JOYSTICK_HIDAPI=1 in the
+    // environment still turns them on.
+    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Nobody pumps SDL's event queue: states are read directly, so joystick
     // events are not queued at all.
