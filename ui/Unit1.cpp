@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codepage/Codepage.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/TPageControl.h"
 #include "ui/FormFont.h"
@@ -61,7 +62,9 @@ TForm1Controls::TForm1Controls() {
 
 TForm1::TForm1() {
     BindHandlers();
-    FormCreate(this);
+    // Like every other handler: an exception escaping it is shown in the error
+    // box and the window is still built.
+    Guarded(TNotifyEvent([this](TObject* s) { FormCreate(s); }), this);
 }
 
 TForm1::~TForm1() {
