@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/codepage/Codepage.h"
+#include "tests/settings/StoreContents.h"
 
 namespace {
 
@@ -20,26 +21,9 @@ static_assert(std::is_polymorphic_v<COrunInf>);
 static_assert(!std::has_virtual_destructor_v<COrunInf>);
 static_assert(!std::is_copy_constructible_v<COrunInf> && !std::is_copy_assignable_v<COrunInf>);
 
-struct Item {
-    int32_t section;
-    std::string key;
-    std::string value;
-    bool operator==(const Item&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Item& item) {
-    return out << "{" << item.section << ", \"" << item.key << "\", \"" << item.value << "\"}";
-}
-
-std::vector<Item> ItemsOf(const COrunInf& inf) {
-    std::vector<Item> items;
-    for (int32_t i = 0; i < inf.ItemCount; ++i) {
-        items.push_back({inf.Items[i].Section, inf.Items[i].Key, inf.Items[i].Value});
-    }
-    return items;
-}
-
-std::string Message(const COrunInf& inf) { return Cp932ToUtf8(inf.LastMessage).value_or("?"); }
+using sorvane::settings::testing::Item;
+using sorvane::settings::testing::ItemsOf;
+using sorvane::settings::testing::Message;
 
 void Parse(COrunInf& inf, std::initializer_list<const char*> lines) {
     for (const char* line : lines) ASSERT_NE(inf.ParseLine(line), -1) << line;

@@ -16,6 +16,7 @@
 
 #include "platform/codepage/Codepage.h"
 #include "settings/COrunInf.h"
+#include "tests/settings/StoreContents.h"
 #include "tests/settings/TestFiles.h"
 
 namespace sorvane::settings {
@@ -28,26 +29,9 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-struct Item {
-    int32_t section;
-    std::string key;
-    std::string value;
-    bool operator==(const Item&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Item& item) {
-    return out << "{" << item.section << ", \"" << item.key << "\", \"" << item.value << "\"}";
-}
-
-std::vector<Item> ItemsOf(const COrunInf& inf) {
-    std::vector<Item> items;
-    for (int32_t i = 0; i < inf.ItemCount; ++i) {
-        items.push_back({inf.Items[i].Section, inf.Items[i].Key, inf.Items[i].Value});
-    }
-    return items;
-}
-
-std::string Message(const COrunInf& inf) { return Cp932ToUtf8(inf.LastMessage).value_or("?"); }
+using sorvane::settings::testing::Item;
+using sorvane::settings::testing::ItemsOf;
+using sorvane::settings::testing::Message;
 
 std::string ParseMessage(const std::string& path, const std::string& where) {
     return "ファイル[" + path + "]が解析できません。" + where;
