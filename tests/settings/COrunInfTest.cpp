@@ -15,7 +15,6 @@
 
 namespace {
 
-using sorvane::codepage::Cp932ToUtf8;
 
 static_assert(std::is_polymorphic_v<COrunInf>);
 static_assert(!std::has_virtual_destructor_v<COrunInf>);
