@@ -15,7 +15,6 @@
 
 namespace {
 
-
 static_assert(std::is_polymorphic_v<COrunInf>);
 static_assert(!std::has_virtual_destructor_v<COrunInf>);
 static_assert(!std::is_copy_constructible_v<COrunInf> && !std::is_copy_assignable_v<COrunInf>);
