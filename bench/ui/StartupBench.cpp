@@ -2,27 +2,47 @@
 // bare Qt window, each started as a fresh process, side by side in one run.
 // Reports wall time and peak resident memory of each, and their ratios.
 //
-// Both programs end themselves after their first frame (FirstPaintProbe).
-// They inherit QT_QPA_PLATFORM / DISPLAY: run under Xvfb for a real X
-// server, or with QT_QPA_PLATFORM=offscreen. The tool starts in an empty
-// temporary directory, so it finds no settings file.
+// Two more yardsticks show where the tool's extra time goes: the bare window
+// with one line of Japanese text in the tool's font, and that window plus
+// SDL's joystick start (which brings in SDL's shared libraries).
+//
+// Every program ends itself after its first frame (FirstPaintProbe). They
+// inherit QT_QPA_PLATFORM / DISPLAY: run under Xvfb for a real X server, or
+// with QT_QPA_PLATFORM=offscreen. The tool starts in an empty temporary
+// directory, so it finds no settings file.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path g_dir;      // where the two programs were built
-fs::path g_workdir;  // the tool's current directory
+struct Program {
+    const char* label;
+    const char* executable;
+};
+
+// The first is the tool, the last the bare window every ratio is taken against.
+constexpr std::array kPrograms{
+    Program{"sorvane-config", "sorvane_config_firstpaint"},
+    Program{"text-window+SDL", "text_window_sdl_firstpaint"},
+    Program{"text-window", "text_window_firstpaint"},
+    Program{"bare-window", "bare_window_firstpaint"},
+};
+
+fs::path g_dir;      // where the programs were built
+fs::path g_workdir;  // their current directory
 
 struct RunResult {
     double seconds = 0;
@@ -50,8 +70,8 @@ RunResult RunOnce(const fs::path& program) {
     return result;
 }
 
-void ColdStart(benchmark::State& state, const char* program) {
-    const fs::path path = g_dir / program;
+void ColdStart(benchmark::State& state, const char* executable) {
+    const fs::path path = g_dir / executable;
     long peak = 0;
     for (auto _ : state) {
         const RunResult run = RunOnce(path);
@@ -65,39 +85,46 @@ void ColdStart(benchmark::State& state, const char* program) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024.0;
 }
 
-// Collects the mean times and peaks to print the ratios after the table.
+// Collects mean times and peaks per program to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const bool tool = run.benchmark_name().find("sorvane") != std::string::npos;
-            Totals& totals = tool ? tool_ : bare_;
-            totals.seconds += run.GetAdjustedRealTime() * static_cast<double>(run.iterations);
+            const std::string name = run.benchmark_name();
+            // "ColdStart/<label>/iterations:10/manual_time"
+            const std::size_t from = name.find('/') + 1;
+            const std::string label = name.substr(from, name.find('/', from) - from);
+            Totals& totals = totals_[label];
+            totals.ms += run.GetAdjustedRealTime() * static_cast<double>(run.iterations);
             totals.iterations += static_cast<double>(run.iterations);
             const auto peak = run.counters.find("peak_rss_MiB");
             if (peak != run.counters.end()) totals.peak = std::max(totals.peak, peak->second.value);
         }
     }
     void PrintRatios() const {
-        if (tool_.iterations == 0 || bare_.iterations == 0) return;
-        const double tool_time = tool_.seconds / tool_.iterations;
-        const double bare_time = bare_.seconds / bare_.iterations;
-        std::printf("\nmean start to first frame: tool %.1f ms, bare window %.1f ms, ratio %.2f\n",
-                    tool_time, bare_time, tool_time / bare_time);
-        std::printf("peak memory: tool %.1f MiB, bare window %.1f MiB, ratio %.2f\n", tool_.peak,
-                    bare_.peak, tool_.peak / bare_.peak);
+        const auto bare = totals_.find(kPrograms.back().label);
+        if (bare == totals_.end() || bare->second.iterations == 0) return;
+        const double bare_ms = bare->second.ms / bare->second.iterations;
+        std::printf("\n%-18s %14s %8s %14s %8s\n", "start to 1st frame", "mean", "ratio",
+                    "peak memory", "ratio");
+        for (const Program& program : kPrograms) {
+            const auto found = totals_.find(program.label);
+            if (found == totals_.end() || found->second.iterations == 0) continue;
+            const double ms = found->second.ms / found->second.iterations;
+            std::printf("%-18s %11.1f ms %8.2f %10.1f MiB %8.2f\n", program.label, ms,
+                        ms / bare_ms, found->second.peak, found->second.peak / bare->second.peak);
+        }
     }
 
 private:
     struct Totals {
-        double seconds = 0;  // in the reporter's time unit (ms)
+        double ms = 0;
         double iterations = 0;
         double peak = 0;
     };
-    Totals tool_;
-    Totals bare_;
+    std::map<std::string, Totals> totals_;
 };
 
 }  // namespace
@@ -113,17 +140,15 @@ int main(int argc, char** argv) {
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) setenv("XDG_RUNTIME_DIR", workdir, 0);
 
     benchmark::Initialize(&argc, argv);
-    // Alternate the two programs so that both see the same machine state.
+    // Rounds alternate the programs so that all of them see the same machine state.
     for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("ColdStart/sorvane-config", ColdStart,
-                                     "sorvane_config_firstpaint")
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
-        benchmark::RegisterBenchmark("ColdStart/bare-window", ColdStart, "bare_window_firstpaint")
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(10);
+        for (const Program& program : kPrograms) {
+            benchmark::RegisterBenchmark(("ColdStart/" + std::string(program.label)).c_str(),
+                                         ColdStart, program.executable)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(10);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
