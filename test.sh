@@ -10,6 +10,8 @@ scripts/install-deps.sh || { echo "test.sh: installing packages failed" >&2; exi
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 summary=()
+passed=0
+failed=0
 
 run_preset() {
   local preset=$1
@@ -25,7 +27,15 @@ run_preset() {
   log=$(mktemp)
   if ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then :; fi
   if ! grep -q "100% tests passed" "$log"; then status=1; fi
-  summary+=("$preset: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  summary+=("$preset: ${line:-no test summary}")
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    status=1
+  fi
   rm -f "$log"
 }
 
@@ -60,4 +70,5 @@ fi
 
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+echo "tests: $passed passed, $failed failed"
 exit $status
