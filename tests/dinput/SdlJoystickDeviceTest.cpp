@@ -26,6 +26,19 @@ protected:
         ASSERT_TRUE(device_);
     }
 
+    // Attaches one pad and creates its device with nothing set up yet, for
+    // the tests of what happens before the input code's set-up.
+    void Create(int axes, int buttons, int hats) {
+        pad_ = std::make_unique<VirtualPad>(axes, buttons, hats);
+        input_ = CreateInput();
+        ASSERT_TRUE(input_);
+        const auto offered = EnumGameControllers(*input_);
+        ASSERT_EQ(offered.size(), 1u);
+        IDirectInputDevice8A* raw = nullptr;
+        ASSERT_EQ(input_->CreateDevice(offered[0].guidInstance, &raw, nullptr), DI_OK);
+        device_.reset(raw);
+    }
+
     DIJOYSTATE Read() {
         DIJOYSTATE state{};
         EXPECT_EQ(ReadPad(*device_, state), DI_OK);
@@ -183,13 +196,7 @@ TEST_F(JoystickDeviceTest, RangeCanBeSetPerAxisByIdOrOffset) {
 }
 
 TEST_F(JoystickDeviceTest, DefaultRangeIsZeroTo65535) {
-    pad_ = std::make_unique<VirtualPad>(2, 2, 0);
-    input_ = CreateInput();
-    const auto offered = EnumGameControllers(*input_);
-    ASSERT_EQ(offered.size(), 1u);
-    IDirectInputDevice8A* raw = nullptr;
-    ASSERT_EQ(input_->CreateDevice(offered[0].guidInstance, &raw, nullptr), DI_OK);
-    device_.reset(raw);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 2, 0));
     ASSERT_EQ(device_->SetDataFormat(&c_dfDIJoystick), DI_OK);
     ASSERT_EQ(device_->Acquire(), DI_OK);
     pad_->Axis(0, -32768);
@@ -262,13 +269,7 @@ TEST_F(JoystickDeviceTest, StateIsFreshWithoutPollOrEventLoop) {
 // --- call order and arguments -------------------------------------------------
 
 TEST_F(JoystickDeviceTest, AcquisitionRules) {
-    pad_ = std::make_unique<VirtualPad>(2, 2, 0);
-    input_ = CreateInput();
-    const auto offered = EnumGameControllers(*input_);
-    ASSERT_EQ(offered.size(), 1u);
-    IDirectInputDevice8A* raw = nullptr;
-    ASSERT_EQ(input_->CreateDevice(offered[0].guidInstance, &raw, nullptr), DI_OK);
-    device_.reset(raw);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 2, 0));
     DIJOYSTATE state{};
 
     EXPECT_EQ(device_->Acquire(), DIERR_INVALIDPARAM);  // no data format yet
