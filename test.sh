@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the default and the asan presets, runs every
-# test on both, and gives the fuzz target a short run where libFuzzer exists.
+# Installs what is missing, builds the ci preset (the default build with
+# warnings as errors) and the asan preset, runs every test on both, and gives
+# the fuzz target a short run where libFuzzer exists.
 # Exits non-zero if anything fails.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -39,7 +40,7 @@ run_preset() {
   rm -f "$log"
 }
 
-run_preset default
+run_preset ci
 run_preset asan
 
 # A short, bounded fuzz run of the settings parser (clang's libFuzzer).

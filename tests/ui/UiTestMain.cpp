@@ -1,5 +1,6 @@
 // Test entry point for the window tests: Qt's offscreen platform (no display
-// needed) and the application object the program itself sets up.
+// needed) unless another is chosen, and the application object the program
+// itself sets up.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -9,7 +10,10 @@
 #include "ui/ApplicationSetup.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Offscreen unless the caller chose a platform, so the same tests can run
+    // under Xvfb (QT_QPA_PLATFORM=xcb) to watch them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     sorvane::ui::PrepareApplication(application);

@@ -8,7 +8,10 @@
 #include "platform/vcl/TApplication.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Offscreen unless the caller chose a platform, so the same tests can run
+    // under Xvfb (QT_QPA_PLATFORM=xcb) to watch them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
 #if VCL_TEST_SHARED_APPLICATION
     TApplication application(argc, argv);
