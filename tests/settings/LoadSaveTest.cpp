@@ -470,6 +470,37 @@ TEST_P(SaveSafety, SavesWithoutProc) {
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
 }
 
+TEST_P(SaveSafety, AFolderLockedBeforeCommitFailsTheSave) {
+    // The child locks its own folder between Open and Commit: the new file
+    // can then be neither named nor renamed over the old one.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir_.Path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BecomeUnprivileged();
+        AtomicFile file;
+        if (file.Open(path_.c_str()) != AtomicFile::Status::kOk) ::_exit(10);
+        file.Write("NEW=1\r\n");
+        if (::chmod(dir_.Path().c_str(), 0555) != 0) ::_exit(11);
+        AtomicFile::Status status = file.Commit();
+        ::chmod(dir_.Path().c_str(), 0755);
+        ::_exit(status == AtomicFile::Status::kCannotWrite ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    // A named file could not be removed from the locked folder either; the
+    // next save removes it, as its process has ended.
+    const std::size_t strays = GetParam() == AtomicFile::TempKind::kNamedOnly ? 1 : 0;
+    EXPECT_EQ(dir_.Entries().size(), 1 + strays);
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
 class SaveWriteFailure
     : public StoreAndOldFile,
       public ::testing::WithParamInterface<std::tuple<AtomicFile::TempKind, rlim_t>> {
