@@ -67,8 +67,11 @@ public:
     /// section's header followed by its items, in store order.
     /// The file is replaced as a whole: the text goes to a new file beside it,
     /// is flushed to disk and renamed over the old one, which keeps its
-    /// permissions. A symbolic link is followed; the file it names is replaced
-    /// and the link stays.
+    /// permissions and owner. A symbolic link is followed; the file it names
+    /// is replaced and the link stays. The new file is unnamed until it is
+    /// complete wherever the file system allows, so a process killed mid-save
+    /// leaves at most a hidden ".<name>.<pid>-<n>.tmp" beside the file, and
+    /// each save removes those of processes that no longer run.
     /// Returns true on success. False when the file cannot be created
     /// (LastMessage: "cannot open") or when writing, flushing or closing
     /// fails (LastMessage: "cannot write"); in both cases the old file is left

@@ -5,6 +5,7 @@
 // /tmp). Saving flushes to disk, so the save figures depend on that file
 // system: point it at /dev/shm to see the cost without the disk.
 #include <ini.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -13,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "bench/common/AllocationCounter.h"
+#include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
 
 namespace {
@@ -60,9 +63,23 @@ public:
         size = text.size();
     }
     ~BenchFiles() {
-        ::unlink(full.c_str());
-        ::unlink(saved.c_str());
-        ::rmdir(dir_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // A file to save in a folder that holds `others` files besides it, as a
+    // game folder does: each save reads the folder for leftovers of killed
+    // saves. Made once, on first use.
+    std::string SavedAmong(int others) {
+        if (others == 0) return saved;
+        const std::string folder = dir_ + "/crowded";
+        if (::mkdir(folder.c_str(), 0755) == 0) {
+            for (int i = 0; i < others; ++i) {
+                std::FILE* file = std::fopen((folder + "/data" + std::to_string(i)).c_str(), "wb");
+                if (file != nullptr) std::fclose(file);
+            }
+        }
+        return folder + "/saved.inf";
     }
 
     std::string full;
@@ -201,6 +218,35 @@ void BM_StoreWriteIntsAndSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreWriteIntsAndSave);
+
+// The save alone, through an unnamed temporary file (0) or a named one (1),
+// into a folder with no or 1000 other files.
+void BM_StoreSave(benchmark::State& state) {
+    using sorvane::settings::AtomicFile;
+    const AtomicFile::TempKind kind = state.range(0) == 0 ? AtomicFile::TempKind::kUnnamedFirst
+                                                          : AtomicFile::TempKind::kNamedOnly;
+    const AtomicFile::TempKind previous = AtomicFile::SetTempKind(kind);
+    const std::string path = Files().SavedAmong(static_cast<int>(state.range(1)));
+    {
+        AtomicFile probe;
+        if (probe.Open(path.c_str()) != AtomicFile::Status::kOk ||
+            probe.Unnamed() != (kind == AtomicFile::TempKind::kUnnamedFirst)) {
+            state.SkipWithError("this file system cannot make that kind of temporary file");
+        }
+    }
+    state.SetLabel(kind == AtomicFile::TempKind::kUnnamedFirst ? "unnamed temporary file"
+                                                               : "named temporary file");
+    COrunInf inf;
+    inf.Load(Files().full.c_str());
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            if (!inf.Save(path.c_str())) state.SkipWithError("save failed");
+        }
+    }
+    AtomicFile::SetTempKind(previous);
+}
+BENCHMARK(BM_StoreSave)->ArgNames({"named", "others"})->ArgsProduct({{0, 1}, {0, 1000}});
 
 }  // namespace
 

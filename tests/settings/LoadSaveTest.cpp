@@ -1,7 +1,9 @@
 // Loading and saving files: the text-mode rules on real fixture files, where
 // reading stops and why, byte-exact round trips, and saves that never lose
 // the old file.
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,12 +13,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/codepage/Codepage.h"
+#include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
 #include "tests/settings/StoreContents.h"
+#include "tests/settings/TempKinds.h"
 #include "tests/settings/TestFiles.h"
 
 namespace sorvane::settings {
@@ -24,9 +30,14 @@ namespace {
 
 using codepage::Cp932ToUtf8;
 using testing::FixturePath;
+using testing::kBothTempKinds;
 using testing::PermissionsOf;
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::TempKindCaseName;
+using testing::TempKindName;
+using testing::TempKindScope;
+using testing::UnnamedFilesIn;
 using testing::WriteBytes;
 
 using sorvane::settings::testing::Item;
@@ -244,10 +255,15 @@ TEST(COrunInfSave, EmptyStoreWritesAnEmptyFile) {
     EXPECT_EQ(ReadBytes(path), "");
 }
 
-// A store with something in it, and a file it replaces.
-class SaveSafety : public ::testing::Test {
+// A store with something in it, and a file it replaces, under one kind of
+// temporary file.
+class StoreAndOldFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Prepare(AtomicFile::TempKind kind) {
+        kind_.emplace(kind);
+        if (kind == AtomicFile::TempKind::kUnnamedFirst && !UnnamedFilesIn(dir_.Path())) {
+            GTEST_SKIP() << "the file system of " << dir_.Path() << " has no unnamed files";
+        }
         ASSERT_EQ(inf_.ParseLine("SHOT=3\n"), 0);
         ASSERT_EQ(inf_.ParseLine("[Game]\n"), 0);
         ASSERT_EQ(inf_.ParseLine("WINDOW=1\n"), 0);
@@ -256,24 +272,33 @@ protected:
 
     static constexpr const char* kOld = "OLD=1\r\n";
     static constexpr const char* kNew = "SHOT=3\r\n[Game]\r\nWINDOW=1\r\n";
+    std::optional<TempKindScope> kind_;
     COrunInf inf_;
     TempDir dir_;
     std::string path_ = dir_.File("Sorvane.inf");
 };
 
-TEST_F(SaveSafety, LeavesNoTemporaryFile) {
+class SaveSafety : public StoreAndOldFile,
+                   public ::testing::WithParamInterface<AtomicFile::TempKind> {
+protected:
+    void SetUp() override { Prepare(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(COrunInf, SaveSafety, kBothTempKinds, TempKindCaseName);
+
+TEST_P(SaveSafety, LeavesNoTemporaryFile) {
     ASSERT_TRUE(inf_.Save(path_.c_str()));
     EXPECT_EQ(ReadBytes(path_), kNew);
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
 }
 
-TEST_F(SaveSafety, KeepsThePermissionsOfTheOldFile) {
+TEST_P(SaveSafety, KeepsThePermissionsOfTheOldFile) {
     ASSERT_EQ(::chmod(path_.c_str(), 0604), 0);
     ASSERT_TRUE(inf_.Save(path_.c_str()));
     EXPECT_EQ(PermissionsOf(path_), 0604u);
 }
 
-TEST_F(SaveSafety, NewFileGetsTheUsualPermissions) {
+TEST_P(SaveSafety, NewFileGetsTheUsualPermissions) {
     const std::string fresh = dir_.File("new.inf");
     mode_t old_mask = ::umask(027);
     bool saved = inf_.Save(fresh.c_str());
@@ -282,7 +307,7 @@ TEST_F(SaveSafety, NewFileGetsTheUsualPermissions) {
     EXPECT_EQ(PermissionsOf(fresh), 0640u);
 }
 
-TEST_F(SaveSafety, WritesThroughSymbolicLinks) {
+TEST_P(SaveSafety, WritesThroughSymbolicLinks) {
     // link.inf -> sub/chain.inf -> target.inf (relative, from the link's folder)
     std::filesystem::create_directory(dir_.File("sub"));
     const std::string target = dir_.File("sub/target.inf");
@@ -303,7 +328,7 @@ TEST_F(SaveSafety, WritesThroughSymbolicLinks) {
     EXPECT_EQ(ReadBytes(dir_.File("sub/later.inf")), kNew);
 }
 
-TEST_F(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
+TEST_P(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
     std::filesystem::create_directory(dir_.File("folder.inf"));
     std::filesystem::create_symlink("loop2.inf", dir_.File("loop1.inf"));
     std::filesystem::create_symlink("loop1.inf", dir_.File("loop2.inf"));
@@ -361,7 +386,7 @@ void BecomeUnprivileged() {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
 }
 
-TEST_F(SaveSafety, PermissionsAreRespected) {
+TEST_P(SaveSafety, PermissionsAreRespected) {
     const std::string locked = dir_.File("locked.inf");
     WriteBytes(locked, kOld);
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
@@ -381,7 +406,107 @@ TEST_F(SaveSafety, PermissionsAreRespected) {
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf", "locked.inf"}));
 }
 
-class SaveWriteFailure : public SaveSafety, public ::testing::WithParamInterface<rlim_t> {};
+TEST_P(SaveSafety, AnUnfinishedSaveLeavesOnlyTheOldFile) {
+    {
+        AtomicFile file;
+        ASSERT_EQ(file.Open(path_.c_str()), AtomicFile::Status::kOk);
+        EXPECT_EQ(file.Unnamed(), GetParam() == AtomicFile::TempKind::kUnnamedFirst);
+        file.Write(std::string(20000, 'x'));
+        // A crash here leaves the folder as it is now: an unnamed file shows
+        // nowhere, a named one does until a later save removes it.
+        EXPECT_EQ(dir_.Entries().size(), file.Unnamed() ? 1u : 2u);
+    }
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+TEST_P(SaveSafety, KeepsTheOwnerOfTheOldFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(path_), kNew);
+}
+
+TEST_P(SaveSafety, AnUnprivilegedOwnerCanSave) {
+    // The unnamed file is named through /proc, which must work for a user
+    // without any privilege, not only for root.
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    }
+    ChildSave result = SaveInChild(inf_, path_, BecomeUnprivileged);
+    EXPECT_TRUE(result.saved) << Cp932ToUtf8(result.message).value_or("?");
+    EXPECT_EQ(ReadBytes(path_), kNew);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+// Hides /proc from this process and its children: a private mount of an
+// empty file system over it. False when the system does not allow that.
+bool HideProc() {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+TEST_P(SaveSafety, SavesWithoutProc) {
+    pid_t probe = ::fork();
+    if (probe == 0) ::_exit(HideProc() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(probe, &status, 0), probe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        GTEST_SKIP() << "this system does not let a test mount over /proc";
+    }
+    ChildSave result = SaveInChild(inf_, path_, [] {
+        if (!HideProc()) ::_exit(2);
+    });
+    EXPECT_TRUE(result.saved) << Cp932ToUtf8(result.message).value_or("?");
+    EXPECT_EQ(ReadBytes(path_), kNew);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+TEST_P(SaveSafety, AFolderLockedBeforeCommitFailsTheSave) {
+    // The child locks its own folder between Open and Commit: the new file
+    // can then be neither named nor renamed over the old one.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir_.Path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BecomeUnprivileged();
+        AtomicFile file;
+        if (file.Open(path_.c_str()) != AtomicFile::Status::kOk) ::_exit(10);
+        file.Write("NEW=1\r\n");
+        if (::chmod(dir_.Path().c_str(), 0555) != 0) ::_exit(11);
+        AtomicFile::Status status = file.Commit();
+        ::chmod(dir_.Path().c_str(), 0755);
+        ::_exit(status == AtomicFile::Status::kCannotWrite ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    // A named file could not be removed from the locked folder either; the
+    // next save removes it, as its process has ended.
+    const std::size_t strays = GetParam() == AtomicFile::TempKind::kNamedOnly ? 1 : 0;
+    EXPECT_EQ(dir_.Entries().size(), 1 + strays);
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+}
+
+class SaveWriteFailure
+    : public StoreAndOldFile,
+      public ::testing::WithParamInterface<std::tuple<AtomicFile::TempKind, rlim_t>> {
+protected:
+    void SetUp() override { Prepare(std::get<0>(GetParam())); }
+};
 
 TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
     // A full store: 128 long items make some 57 KiB, several write buffers.
@@ -392,7 +517,7 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
     }
     // Files of the child may not grow beyond the limit, so writing fails the
     // way a full disk makes it fail.
-    const rlim_t limit = GetParam();
+    const rlim_t limit = std::get<1>(GetParam());
     ChildSave result = SaveInChild(inf_, path_, [limit] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit fsize{limit, limit};
@@ -404,10 +529,13 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(COrunInf, SaveWriteFailure, ::testing::Values(0, 100, 10000, 50000),
-                         [](const ::testing::TestParamInfo<rlim_t>& info) {
-                             return "LimitOf" + std::to_string(info.param) + "Bytes";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    COrunInf, SaveWriteFailure,
+    ::testing::Combine(kBothTempKinds, ::testing::Values<rlim_t>(0, 100, 10000, 50000)),
+    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, rlim_t>>& info) {
+        return TempKindName(std::get<0>(info.param)) + "LimitOf" +
+               std::to_string(std::get<1>(info.param)) + "Bytes";
+    });
 
 }  // namespace
 }  // namespace sorvane::settings
