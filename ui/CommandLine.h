@@ -18,8 +18,9 @@ struct CommandLine {
         Error,    // print `text` on standard error, exit 2
     };
     Action action = Action::Run;
-    /// GAME_DIR as given; empty when none was (the current folder).
-    QString gameDir;
+    /// GAME_DIR as given (possibly empty, which is no folder); std::nullopt
+    /// when none was given (the current folder).
+    std::optional<QString> gameDir;
     /// --choose-folder: ask for the game's folder before the window opens.
     bool chooseFolder = false;
     /// --log FILE, as given (possibly empty, which cannot be opened).

@@ -83,8 +83,8 @@ int RunProgram(int argc, char** argv) {
     // A relative log path means the folder the command was given in, not the game's.
     const QString logPath =
         line.logFile ? QDir::current().absoluteFilePath(*line.logFile) : QString();
-    if (!line.gameDir.isEmpty()) {
-        if (const QString problem = EnterGameFolder(line.gameDir); !problem.isEmpty())
+    if (line.gameDir) {
+        if (const QString problem = EnterGameFolder(*line.gameDir); !problem.isEmpty())
             return Refuse(problem);
     }
     LogFile log;
@@ -108,7 +108,7 @@ int RunProgram(int argc, char** argv) {
         PrepareApplication(*Application);
         if (line.chooseFolder) {
             const std::optional<QString> folder =
-                ChooseGameFolder(line.gameDir.isEmpty() ? QString() : QDir::currentPath());
+                ChooseGameFolder(line.gameDir ? QDir::currentPath() : QString());
             if (!folder) return 0;
             if (const QString problem = EnterGameFolder(*folder); !problem.isEmpty())
                 return Refuse(problem);
