@@ -2,7 +2,9 @@
 #include "platform/vcl/SelectDirectory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <utility>
 
 namespace {
@@ -23,8 +25,10 @@ std::optional<QString> SelectDirectory(const QString& caption, const QString& st
         const SelectDirectoryHook call = hook;
         return call(caption, start);
     }
+    // Qt would look for the nearest folder that exists; ours is the current one.
+    const QString from = QFileInfo(start).isDir() ? start : QDir::currentPath();
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption,
-                                                             start, QFileDialog::ShowDirsOnly);
+                                                             from, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
