@@ -15,9 +15,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The first line is the summary; the rest, indented by CPack, the long description.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "settings editor for the shooting game Sorvane
-A small desktop program that edits Sorvane.inf, the settings file of the 2-D
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small desktop program that edits Sorvane.inf, the settings file of the 2-D
 shooting game Sorvane, in the game's folder: display and sound options, the
 control style, and which buttons of the first joypad fire the six game
 functions (shot, bomb, formation change forward and backward, screenshot,

@@ -46,7 +46,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("The game's folder, where Sorvane.inf is read and written."),
         QStringLiteral("[GAME_DIR]"));
 
-    if (!parser.parse(arguments)) {
+    // The parser wants the program's own name first, even from an empty command line.
+    if (!parser.parse(arguments.isEmpty() ? QStringList{Program()} : arguments)) {
         // Qt's own texts name an unknown option without its dashes.
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {

@@ -97,7 +97,8 @@ int RunProgram(int argc, char** argv) {
     // The window layer sees none of our arguments: Qt would take a GAME_DIR
     // such as "-reverse" for one of its own options.
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char name[] = "sorvane-config";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));
     TApplication application(qtArgc, qtArgv);

@@ -38,14 +38,18 @@ check_field Version "$version"
 check_field Architecture "$arch"
 check_field Section games
 depends=$(field Depends)
+depends_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
 # The font by hand; Qt, SDL and the C and C++ libraries found by dpkg-shlibdeps.
 for wanted in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libc6 libstdc++6; do
-    grep -qE "(^|, )$wanted( |,|$)" <<<"$depends" && ok "Depends $wanted" ||
+    grep -qxF "$wanted" <<<"$depends_names" && ok "Depends $wanted" ||
         fail "Depends $wanted: $depends"
 done
 description=$(field Description)
-[ "$(head -n 1 <<<"$description")" = "settings editor for the shooting game Sorvane" ] &&
-    [ "$(wc -l <<<"$description")" -gt 1 ] && ok Description || fail "Description: $description"
+# The summary, then a long description that does not repeat it.
+summary="settings editor for the shooting game Sorvane"
+[ "$(head -n 1 <<<"$description")" = "$summary" ] && [ "$(wc -l <<<"$description")" -gt 1 ] &&
+    ! tail -n +2 <<<"$description" | grep -qF "$summary" && ok Description ||
+    fail "Description: $description"
 
 # The files, under /usr; folders aside.
 expected=$(sort <<EOF_FILES

@@ -159,6 +159,19 @@ TEST_F(ProgramTest, WithoutGameFolderWorksInTheCurrentOne) {
     EXPECT_EQ(seen_.folder, start_);
 }
 
+TEST_F(ProgramTest, GameFolderNamedLikeAQtOptionIsOnlyAFolder) {
+    const fs::path game = GameFolder("-reverse", "1");
+    bool reversed = true;
+    g_whileRunning = [&] {
+        reversed = QApplication::layoutDirection() == Qt::RightToLeft;
+        seen_.folder = fs::current_path();
+    };
+    fs::current_path(root_);
+    EXPECT_EQ(Run({"--", "-reverse"}), 0);
+    EXPECT_FALSE(reversed) << "Qt must not see the program's arguments";
+    EXPECT_EQ(seen_.folder, game);
+}
+
 TEST_F(ProgramTest, LogHoldsSetUpAndReleaseAsUtf8) {
     fake.AddPad(8);
     const fs::path game = GameFolder("game", "0");
