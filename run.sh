@@ -35,12 +35,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 (cd "$repo" && cmake --preset default >/dev/null && cmake --build --preset default -j "$jobs" --target sorvane-config)
 
 program="$repo/build/default/ui/sorvane-config"
-cd "$game_dir"
 echo "run.sh: settings file: $game_dir/Sorvane.inf"
 # A display that cannot be opened makes Qt stop the program; no core file for that.
 ulimit -c 0
 status=0
-"$program" || status=$?
+"$program" "$game_dir" || status=$?
 if [ "$status" -eq 134 ]; then
     echo "run.sh: the tool stopped abnormally; if it never showed its window, the display could not be opened." >&2
 elif [ "$status" -gt 128 ]; then

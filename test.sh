@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the ci preset (the default build with
-# warnings as errors) and the asan preset, runs every test on both, and gives
-# the fuzz target a short run where libFuzzer exists.
+# warnings as errors) and the asan preset, runs every test on both, gives the
+# fuzz target a short run where libFuzzer exists, and builds, installs, starts
+# and removes the Debian package.
 # Exits non-zero if anything fails.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -67,6 +68,19 @@ if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/lib
   fi
 else
   summary+=("fuzz: skipped (no clang libFuzzer)")
+fi
+
+# --- The Debian package ------------------------------------------------------
+# Apart from the presets: it builds its own (package) preset, then installs the
+# .deb with apt-get, starts the installed program without a display and
+# removes the package again, so it changes the machine's packages (CI is a
+# throwaway machine and runs as root).
+echo "=== package: build, check, install, start and remove the .deb"
+if tests/package/PackageTest.sh; then
+  summary+=("package: passed")
+else
+  summary+=("package: FAILED")
+  status=1
 fi
 
 echo "=== summary"

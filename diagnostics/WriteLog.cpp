@@ -4,11 +4,13 @@
 #include "diagnostics/WriteLog.h"
 
 #include "diagnostics/LogCodeTable.h"
+#include "platform/codepage/Codepage.h"
 
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -155,23 +157,36 @@ std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argu
     return record.Finish();
 }
 
+namespace {
+LogStreamEncoding g_logEncoding = LogStreamEncoding::Cp932;
+}  // namespace
+
 void WriteLog(uint32_t code, const char* context, const void* argument) {
     std::array<char, LogRecordCapacity> record;
     const std::size_t length = FormatLogRecord(code, context, argument, record);
     if (g_logStream == nullptr) {
         return;
     }
-    std::fwrite(record.data(), 1, length, g_logStream);
+    const std::string_view bytes(record.data(), length);
+    if (g_logEncoding == LogStreamEncoding::Utf8) {
+        // A record is CP932 unless a caller's text was not; such a byte shows
+        // as U+FFFD rather than costing the whole record.
+        const std::string text = sorvane::codepage::Cp932ToUtf8Lossy(bytes);
+        std::fwrite(text.data(), 1, text.size(), g_logStream);
+    } else {
+        std::fwrite(bytes.data(), 1, bytes.size(), g_logStream);
+    }
     std::fputc('\n', g_logStream);
     // A diagnostic log is read after something went wrong; keep every record.
     std::fflush(g_logStream);
 }
 
-bool OpenLogStream(const char* path) {
+bool OpenLogStream(const char* path, LogStreamEncoding encoding) {
     CloseLogStream();
     if (path == nullptr) {
         return false;
     }
+    g_logEncoding = encoding;
     g_logStream = std::fopen(path, "w");
     return g_logStream != nullptr;
 }

@@ -34,10 +34,17 @@ std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argu
 std::size_t FormatLogEntry(const LogCodeEntry& entry, const char* context, const void* argument,
                            std::span<char, LogRecordCapacity> record);
 
+/// How the log stream's file receives the records.
+enum class LogStreamEncoding {
+    Cp932,  // the records' own bytes
+    Utf8,   // converted, for a person to read; an undecodable byte shows as U+FFFD
+};
+
 /// Opens (creating or truncating) the file at `path` as the log stream, closing
-/// any stream that was open before. Returns false, with the stream closed,
-/// when `path` is null or the file cannot be opened.
-bool OpenLogStream(const char* path);
+/// any stream that was open before; its records are written in `encoding`.
+/// Returns false, with the stream closed, when `path` is null or the file
+/// cannot be opened.
+bool OpenLogStream(const char* path, LogStreamEncoding encoding = LogStreamEncoding::Cp932);
 
 /// Flushes and closes the log stream; does nothing when it is not open.
 void CloseLogStream();

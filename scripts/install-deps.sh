@@ -10,6 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev
   fonts-ipafont-gothic
+  # installing and packaging: the validators, man, and what CPack's DEB
+  # generator runs (file, dpkg-shlibdeps)
+  desktop-file-utils appstream man-db file dpkg-dev
   "$@"
 )
 

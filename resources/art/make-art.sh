@@ -4,6 +4,7 @@
 #   about0.png           128 x 128 with transparency, the About box's usual picture
 #   about1.png           128 x 128 with transparency, its alternative picture
 #   icon16/32/48.png     the program icon at three sizes, and sorvane.ico holding all three
+#   icon128.png          the icon as drawn, for desktop menus and software centres
 # The generated files are committed; run this again only to change the artwork.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,6 +88,7 @@ args=()
 ship '#e6eeff' '#6f93ff' '#ffb347'
 convert -size 128x128 xc:none -fill '#1c2f7a' -draw 'roundrectangle 4,4 123,123 22,22' \
     "${args[@]}" "$tmp/icon128.png"
+convert "$tmp/icon128.png" PNG32:icon128.png
 for s in 16 32 48; do
     convert "$tmp/icon128.png" -filter Lanczos -resize "${s}x${s}" "PNG32:icon$s.png"
 done

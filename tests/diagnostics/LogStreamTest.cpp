@@ -82,6 +82,34 @@ TEST_F(LogStream, OpeningTruncatesAndReplaces) {
     std::remove(second.c_str());
 }
 
+TEST_F(LogStream, Utf8StreamGetsReadableText) {
+    ASSERT_TRUE(OpenLogStream(path_.c_str(), LogStreamEncoding::Utf8));
+    const int32_t count = 2;
+    WriteLog(0x80105, "COrunInput::Initialize();", &count);
+    WriteLog(0x80006, "COrunInput::Release()", nullptr);
+    // A text argument that is not CP932 loses only its own byte.
+    const char notCp932[] = {'a', '\xFF', 'b', '\0'};
+    WriteLog(0x30100, nullptr, notCp932);
+    CloseLogStream();
+
+    EXPECT_EQ(ReadFile(path_),
+              "COrunInput::Initialize();ジョイスティックデバイスの接続数：2\n"
+              "存在しないエラーコードです。\n"
+              "ライブラリの開発元に連絡して下さい。\n"
+              "ErrorCode[00080006]\n"
+              "画像ファイル[a\uFFFDb]の読込に成功しました。\n");
+}
+
+TEST_F(LogStream, EncodingBelongsToTheOpening) {
+    ASSERT_TRUE(OpenLogStream(path_.c_str(), LogStreamEncoding::Utf8));
+    ASSERT_TRUE(OpenLogStream(path_.c_str()));  // reopened without asking for UTF-8
+    WriteLog(0x8010A, nullptr, nullptr);
+    CloseLogStream();
+
+    EXPECT_EQ(ReadFile(path_),
+              sorvane::codepage::Utf8ToCp932("キーボードデバイスを解放しました。\n"));
+}
+
 TEST_F(LogStream, FailedOpenLeavesItClosed) {
     ASSERT_TRUE(OpenLogStream(path_.c_str()));
     EXPECT_FALSE(OpenLogStream((testing::TempDir() + "no-such-dir/x/log").c_str()));

@@ -1,0 +1,34 @@
+// Folder chooser: Qt's folder dialog, or the test hook.
+#include "platform/vcl/SelectDirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <utility>
+
+namespace {
+
+SelectDirectoryHook& Hook() {
+    static SelectDirectoryHook hook;
+    return hook;
+}
+
+}  // namespace
+
+SelectDirectoryHook SetSelectDirectoryHook(SelectDirectoryHook hook) {
+    return std::exchange(Hook(), std::move(hook));
+}
+
+std::optional<QString> SelectDirectory(const QString& caption, const QString& start) {
+    if (const SelectDirectoryHook& hook = Hook()) {
+        const SelectDirectoryHook call = hook;
+        return call(caption, start);
+    }
+    // Qt would look for the nearest folder that exists; ours is the current one.
+    const QString from = QFileInfo(start).isDir() ? start : QDir::currentPath();
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption,
+                                                             from, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}

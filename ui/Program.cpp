@@ -1,0 +1,129 @@
+// See Program.h. Everything that can go wrong with the command line is found
+// before the application object exists: the window system is only needed
+// once there is a window to show.
+#include "ui/Program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "diagnostics/WriteLog.h"
+#include "platform/vcl/TApplication.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/CommandLine.h"
+#include "ui/GameFolder.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+namespace sorvane::ui {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+int Refuse(const QString& problem) {
+    Print(stderr,
+          QString::fromLatin1(kProgramName) + QStringLiteral(": ") + problem + QLatin1Char('\n'));
+    return 2;
+}
+
+// The log file for the whole run; the input devices report their release
+// while the windows are destroyed, so this must outlive the application.
+class LogFile {
+public:
+    LogFile() = default;
+    ~LogFile() {
+        if (open_) CloseLogStream();
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    /// Opens `path` (created or truncated); on failure returns the system's reason.
+    QString Open(const QString& path) {
+        errno = 0;
+        open_ = OpenLogStream(QFile::encodeName(path).constData(), LogStreamEncoding::Utf8);
+        if (open_) return {};
+        const int error = errno;
+        return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EINVAL));
+    }
+
+private:
+    bool open_ = false;
+};
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = ParseCommandLine(arguments);
+    switch (line.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            Print(stdout, line.text);
+            return 0;
+        case CommandLine::Action::Error:
+            Print(stderr, line.text);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+
+    if (line.logFile && line.logFile->isEmpty())
+        return Refuse(QStringLiteral("--log needs a file name"));
+    // A relative log path means the folder the command was given in, not the game's.
+    const QString logPath =
+        line.logFile ? QDir::current().absoluteFilePath(*line.logFile) : QString();
+    if (line.gameDir) {
+        if (const QString problem = EnterGameFolder(*line.gameDir); !problem.isEmpty())
+            return Refuse(problem);
+    }
+    LogFile log;
+    if (line.logFile) {
+        if (const QString reason = log.Open(logPath); !reason.isEmpty())
+            return Refuse(
+                QStringLiteral("cannot open the log file '%1': %2").arg(*line.logFile, reason));
+    }
+
+    // The window layer sees none of our arguments: Qt would take a GAME_DIR
+    // such as "-reverse" for one of its own options.
+    int qtArgc = 1;
+    char name[] = "sorvane-config";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));
+    TApplication application(qtArgc, qtArgv);
+    // Wayland compositors match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    try {
+        Application->Initialize();
+        PrepareApplication(*Application);
+        if (line.chooseFolder) {
+            const std::optional<QString> folder =
+                ChooseGameFolder(line.gameDir ? QDir::currentPath() : QString());
+            if (!folder) return 0;
+            if (const QString problem = EnterGameFolder(*folder); !problem.isEmpty())
+                return Refuse(problem);
+            RememberGameFolder(*folder);
+        }
+        Application->CreateForm(Form1);
+        Application->CreateForm(AboutDialog);
+        Application->CreateForm(Form3);
+        Application->Run();
+    } catch (...) {
+        // An Exception shows its message, anything else an empty one.
+        TApplication::HandleException();
+    }
+    return 0;
+}
+
+}  // namespace sorvane::ui
