@@ -78,8 +78,10 @@ fi
 echo "=== package: build, check, install, start and remove the .deb"
 if tests/package/PackageTest.sh; then
   summary+=("package: passed")
+  passed=$((passed + 1))
 else
   summary+=("package: FAILED")
+  failed=$((failed + 1))
   status=1
 fi
 
