@@ -118,6 +118,8 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick) {
     axes_ = std::clamp(SDL_JoystickNumAxes(joystick), 0, kMaxAxes);
     hats_ = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
     buttons_ = std::max(SDL_JoystickNumButtons(joystick), 0);
+    // Freshly opened: the first Poll refreshes, whatever other pads did.
+    round_ = SdlJoystickSubsystem::Round();
     polled_since_read_ = false;
 }
 
@@ -259,7 +261,7 @@ HRESULT SdlJoystickDevice::SetProperty(REFGUID property, const DIPROPHEADER* hea
 }
 
 HRESULT SdlJoystickDevice::Poll() {
-    SdlJoystickSubsystem::Refresh();
+    round_ = SdlJoystickSubsystem::RefreshForRound(round_);
     polled_since_read_ = true;
     if (!CheckPresent()) {
         if (loss_reported_) return DI_NOEFFECT;
@@ -273,8 +275,8 @@ HRESULT SdlJoystickDevice::GetDeviceState(DWORD size, void* data) {
     if (data == nullptr) return DIERR_INVALIDPARAM;
     if (!FormatSet()) return DIERR_NOTACQUIRED;
     if (size != DataSize()) return DIERR_INVALIDPARAM;
-    // Poll has just refreshed the states when the caller polls before reading.
-    if (!polled_since_read_) SdlJoystickSubsystem::Refresh();
+    // A caller that reads without polling gets the refresh its Poll would have made.
+    if (!polled_since_read_) round_ = SdlJoystickSubsystem::RefreshForRound(round_);
     polled_since_read_ = false;
     DIJOYSTATE state;
     if (!CheckPresent()) {

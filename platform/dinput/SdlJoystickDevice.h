@@ -62,14 +62,17 @@ public:
 
     /// Fills a DIJOYSTATE: axes scaled to their ranges (absent axes 0), hats
     /// in hundredths of a degree (absent or centred 0xFFFFFFFF), buttons 0x80
-    /// while down. Refreshes SDL's states unless Poll just did.
+    /// while down. A read not preceded by this device's Poll counts as its
+    /// Poll for the refresh (SdlJoystickSubsystem.h).
     /// DIERR_INVALIDPARAM: null data, or size not 80 once the format is set.
     /// DIERR_NOTACQUIRED: no format set, or not acquired (data untouched).
     /// DIERR_INPUTLOST: the pad is away; data gets centred axes, centred
     /// hats and no button down.
     HRESULT GetDeviceState(DWORD size, void* data) override;
 
-    /// Refreshes SDL's joystick states (no event loop is needed).
+    /// Refreshes SDL's joystick states when this device has already polled
+    /// in the current round, so one refresh serves every pad of a round
+    /// (SdlJoystickSubsystem.h); no event loop is needed.
     /// DIERR_INPUTLOST when the pad is found gone and its loss was not yet
     /// reported, DI_NOEFFECT while it stays away after that; otherwise
     /// DIERR_NOTACQUIRED when not acquired, DI_OK when acquired.
@@ -99,6 +102,7 @@ private:
     int hats_ = 0;                  // at most kMaxHats
     int buttons_ = 0;               // every button of the pad
     std::array<AxisRange, kMaxAxes> ranges_;
+    std::uint64_t round_ = 0;  // the polling round of the latest Poll (or unpolled read)
     bool polled_since_read_ = false;
     bool loss_reported_ = false;  // the caller has been told the pad is away
 
