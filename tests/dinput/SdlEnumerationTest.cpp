@@ -125,8 +125,8 @@ TEST_F(EnumerationTest, OnlyGameControllersAreEnumerated) {
     EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, collect, &types, DIEDFL_ALLDEVICES), DI_OK);
     EXPECT_EQ(types, std::vector<DWORD>{DI8DEVTYPE_GAMEPAD});
     // The keyboard is created by its well-known GUID, never enumerated.
-    for (const DWORD other : {DI8DEVCLASS_ALL, DI8DEVCLASS_DEVICE, DI8DEVCLASS_POINTER,
-                              DI8DEVCLASS_KEYBOARD, DWORD{99}}) {
+    // The classes of every device, other devices, pointers and keyboards.
+    for (const DWORD other : {0u, 1u, 2u, 3u, 99u}) {
         types.clear();
         EXPECT_EQ(input->EnumDevices(other, collect, &types, DIEDFL_ALLDEVICES), DIERR_INVALIDPARAM)
             << "class " << other;

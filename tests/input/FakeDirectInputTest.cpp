@@ -139,9 +139,8 @@ TEST(FakeDirectInput, EnumerationOffersAttachedControllersInOrder) {
     EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, Collect, &offered, DIEDFL_ALLDEVICES),
               DI_OK);
     EXPECT_THAT(offered, ElementsAre("Joypad0", "Joypad1", "Joypad2"));
-    // Only game controllers are ever asked for.
-    EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_ALL, Collect, &offered, DIEDFL_ALLDEVICES),
-              DIERR_INVALIDPARAM);
+    // Only game controllers are ever asked for; 0 would be every class.
+    EXPECT_EQ(input->EnumDevices(0, Collect, &offered, DIEDFL_ALLDEVICES), DIERR_INVALIDPARAM);
 
     IDirectInputDevice8A* device = reinterpret_cast<IDirectInputDevice8A*>(1);
     EXPECT_EQ(input->CreateDevice(sorvane::fake::FakePadGuid(1), &device, nullptr),
