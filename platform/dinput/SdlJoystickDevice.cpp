@@ -211,7 +211,15 @@ bool SdlJoystickDevice::DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCE
 void SdlJoystickDevice::SetAxisRange(DWORD axis, AxisRange range) { ranges_[axis] = range; }
 
 HRESULT SdlJoystickDevice::CheckDevice(bool reading) {
-    if (!reading || !polled_since_read_) round_ = SdlJoystickSubsystem::RefreshForRound(round_);
+    if (reading && polled_since_read_) {
+        // The read that follows a Poll reads what that Poll refreshed, and
+        // goes by the presence that Poll found: one look per pad and round.
+        polled_since_read_ = false;
+        if (joystick_ != nullptr) return DI_OK;
+        loss_reported_ = true;
+        return DIERR_INPUTLOST;
+    }
+    round_ = SdlJoystickSubsystem::RefreshForRound(round_);
     polled_since_read_ = !reading;
     if (CheckPresent()) return DI_OK;
     // A read always tells of the loss; Poll only once, so that a caller that
