@@ -3,7 +3,8 @@
 // bytes the rest of the tool stores.
 #include "diagnostics/LogCodeTable.h"
 
-#include "platform/codepage/Codepage.h"
+#include "diagnostics/InputLogCodes.h"
+#include "platform/codepage/Cp932Text.h"
 
 #include <array>
 #include <cstddef>
@@ -22,6 +23,7 @@ struct SourceRow {
 
 // Searched from the top. The input-device rows come last, directly before the
 // terminator; the terminator ends every search.
+// clang-format off
 constexpr SourceRow kSourceRows[] = {
     // Window and main loop.
     {0x10001, LogSeverityError, LogArgumentNone, "ウィンドウクラスの登録に失敗しました。"},
@@ -79,46 +81,54 @@ constexpr SourceRow kSourceRows[] = {
     {0x4010A, LogSeverityInformation, LogArgumentText, "Xファイル[%s]の読込に成功しました。"},
     {0x400FF, LogSeverityError, LogArgumentNone, "指定しているパラメータが不正です。"},
     // Input devices.
-    {0x80001, LogSeverityError, LogArgumentNone, "DirectInput8インスタンスの作成に失敗しました。"},
-    {0x80002, LogSeverityError, LogArgumentNone, "キーボードデバイスの作成に失敗しました。"},
-    {0x80003, LogSeverityError, LogArgumentNone, "キーボードデバイスのフォーマット設定に失敗しました。"},
-    {0x80004, LogSeverityError, LogArgumentNone, "キーボードデバイスの協調モード設定に失敗しました。"},
-    {0x80005, LogSeverityWarning, LogArgumentNone, "ジョイスティックデバイスを取得できませんでした。"},
-    {0x80007, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスにフォーマット設定に失敗しました。"},
-    {0x80008, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスの協調モードの設定に失敗しました。"},
-    {0x80009, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスのプロパティの設定に失敗しました。"},
-    {0x8000D, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]は確保されていません。"},
-    {0x80101, LogSeverityInformation, LogArgumentNone, "DirectInput8インスタンスの作成に成功しました。"},
-    {0x80102, LogSeverityInformation, LogArgumentNone, "キーボードデバイスの作成に成功しました。"},
-    {0x80103, LogSeverityInformation, LogArgumentNone, "キーボードデバイスのフォーマット設定に成功しました。"},
-    {0x80104, LogSeverityInformation, LogArgumentNone, "キーボードデバイスの協調モード設定に成功しました。"},
-    {0x80105, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイスの接続数：%d"},
-    {0x80106, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]の設定を開始します。"},
-    {0x80107, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]にフォーマット設定をしました。"},
-    {0x80108, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]の協調モードを設定しました。"},
-    {0x80109, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]のプロパティを設定しました。"},
-    {0x8010A, LogSeverityInformation, LogArgumentNone, "キーボードデバイスを解放しました。"},
-    {0x8010B, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]を解放しました。"},
-    {0x8010C, LogSeverityInformation, LogArgumentNone, "DirectInput8インスタンスの解放に成功しました。"},
+    {LogCodeDirectInputFailed, LogSeverityError, LogArgumentNone, "DirectInput8インスタンスの作成に失敗しました。"},
+    {LogCodeKeyboardCreateFailed, LogSeverityError, LogArgumentNone, "キーボードデバイスの作成に失敗しました。"},
+    {LogCodeKeyboardFormatFailed, LogSeverityError, LogArgumentNone, "キーボードデバイスのフォーマット設定に失敗しました。"},
+    {LogCodeKeyboardCooperationFailed, LogSeverityError, LogArgumentNone, "キーボードデバイスの協調モード設定に失敗しました。"},
+    {LogCodeJoypadEnumerationFailed, LogSeverityWarning, LogArgumentNone, "ジョイスティックデバイスを取得できませんでした。"},
+    {LogCodeJoypadFormatFailed, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスにフォーマット設定に失敗しました。"},
+    {LogCodeJoypadCooperationFailed, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスの協調モードの設定に失敗しました。"},
+    {LogCodeJoypadPropertyFailed, LogSeverityError, LogArgumentNone, "ジョイスティックデバイスのプロパティの設定に失敗しました。"},
+    {LogCodeJoypadNotTaken, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]は確保されていません。"},
+    {LogCodeDirectInputCreated, LogSeverityInformation, LogArgumentNone, "DirectInput8インスタンスの作成に成功しました。"},
+    {LogCodeKeyboardCreated, LogSeverityInformation, LogArgumentNone, "キーボードデバイスの作成に成功しました。"},
+    {LogCodeKeyboardFormatSet, LogSeverityInformation, LogArgumentNone, "キーボードデバイスのフォーマット設定に成功しました。"},
+    {LogCodeKeyboardCooperationSet, LogSeverityInformation, LogArgumentNone, "キーボードデバイスの協調モード設定に成功しました。"},
+    {LogCodeJoypadCount, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイスの接続数：%d"},
+    {LogCodeJoypadSetupStarted, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]の設定を開始します。"},
+    {LogCodeJoypadFormatSet, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]にフォーマット設定をしました。"},
+    {LogCodeJoypadCooperationSet, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]の協調モードを設定しました。"},
+    {LogCodeJoypadPropertiesSet, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]のプロパティを設定しました。"},
+    {LogCodeKeyboardReleased, LogSeverityInformation, LogArgumentNone, "キーボードデバイスを解放しました。"},
+    {LogCodeJoypadReleased, LogSeverityInformation, LogArgumentInt32, "ジョイスティックデバイス[%d]を解放しました。"},
+    {LogCodeDirectInputReleased, LogSeverityInformation, LogArgumentNone, "DirectInput8インスタンスの解放に成功しました。"},
     // Terminator.
     {LogCodeTerminator, LogSeverityError, LogArgumentNone,
      "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。"},
 };
+// clang-format on
 
 constexpr std::size_t kEntryCount = std::size(kSourceRows);
 static_assert(kSourceRows[kEntryCount - 1].code == LogCodeTerminator);
 
+constexpr std::array<std::string_view, kEntryCount> kUtf8Messages = [] {
+    std::array<std::string_view, kEntryCount> messages{};
+    for (std::size_t i = 0; i < kEntryCount; ++i) messages[i] = kSourceRows[i].utf8Message;
+    return messages;
+}();
+
 struct ConvertedTable {
-    std::array<std::string, kEntryCount> messages;
+    // Every message is plain JIS X 0208 text, so the conversion only falls
+    // back (to the UTF-8 text) when the C library lacks a CP932 converter.
+    std::array<std::string, kEntryCount> messages =
+        sorvane::codepage::FixedTextsToCp932(kUtf8Messages);
     std::array<LogCodeEntry, kEntryCount> entries;
 
     ConvertedTable() {
         for (std::size_t i = 0; i < kEntryCount; ++i) {
             const SourceRow& row = kSourceRows[i];
-            // Every message is plain JIS X 0208 text, so this only fails when the
-            // C library lacks a CP932 converter; an empty message keeps the code.
-            messages[i] = sorvane::codepage::Utf8ToCp932(row.utf8Message).value_or(std::string());
-            entries[i] = LogCodeEntry{row.code, row.severity, row.argumentKind, messages[i].c_str()};
+            entries[i] =
+                LogCodeEntry{row.code, row.severity, row.argumentKind, messages[i].c_str()};
         }
     }
 };

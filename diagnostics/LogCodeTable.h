@@ -35,7 +35,7 @@ inline constexpr uint32_t LogCodeTerminator = 0xFFFFFFFFu;
 /// The messages are converted to CP932 on the first call and live for the
 /// rest of the process; the span and its message pointers stay valid.
 /// Never fails: a message the converter cannot handle (no CP932 converter in
-/// the C library) is left empty rather than dropped, so the codes still resolve.
+/// the C library) is kept as UTF-8 rather than dropped, so the codes still resolve.
 std::span<const LogCodeEntry> LogCodeTable();
 
 /// The entry for `code`, searching from the first entry; the terminator when

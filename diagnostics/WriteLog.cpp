@@ -5,9 +5,9 @@
 
 #include "diagnostics/LogCodeTable.h"
 #include "platform/codepage/Codepage.h"
+#include "platform/codepage/Cp932TextBuilder.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,75 +19,13 @@ constexpr std::size_t kSuffixCapacity = 256;
 
 std::FILE* g_logStream = nullptr;
 
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// Fills a fixed buffer the way repeated snprintf calls would, remembering
-// whether anything was cut off.
-class RecordBuilder {
-public:
-    explicit RecordBuilder(std::span<char> buffer) : buffer_(buffer) { buffer_[0] = '\0'; }
-
-    void Append(std::string_view text) {
-        const std::size_t room = buffer_.size() - 1 - length_;
-        const std::size_t taken = text.size() < room ? text.size() : room;
-        std::memcpy(buffer_.data() + length_, text.data(), taken);
-        length_ += taken;
-        buffer_[length_] = '\0';
-        truncated_ = truncated_ || taken < text.size();
-    }
-
-#if defined(__GNUC__)
-    __attribute__((format(printf, 2, 3)))
-#endif
-    void AppendFormat(const char* format, ...) {
-        const std::size_t room = buffer_.size() - length_;
-        va_list values;
-        va_start(values, format);
-        const int wanted = std::vsnprintf(buffer_.data() + length_, room, format, values);
-        va_end(values);
-        if (wanted < 0) {  // encoding error: keep what was there before
-            buffer_[length_] = '\0';
-            return;
-        }
-        if (static_cast<std::size_t>(wanted) >= room) {
-            length_ = buffer_.size() - 1;
-            truncated_ = true;
-        } else {
-            length_ += static_cast<std::size_t>(wanted);
-        }
-    }
-
-    // Drops a lead byte whose trail byte did not fit. CP932 cannot be read
-    // backwards, so the characters are walked from the start.
-    std::size_t Finish() {
-        if (truncated_) {
-            std::size_t boundary = 0;
-            for (std::size_t i = 0; i < length_;) {
-                const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(buffer_[i])) ? 2 : 1;
-                if (i + width > length_) {
-                    break;
-                }
-                i += width;
-                boundary = i;
-            }
-            length_ = boundary;
-            buffer_[length_] = '\0';
-        }
-        return length_;
-    }
-
-private:
-    std::span<char> buffer_;
-    std::size_t length_ = 0;
-    bool truncated_ = false;
-};
+using RecordBuilder = sorvane::codepage::Cp932TextBuilder;
 
 int32_t ReadInt32(const void* argument, std::size_t index) {
     int32_t value = 0;
     if (argument != nullptr) {
-        std::memcpy(&value, static_cast<const char*>(argument) + index * sizeof value, sizeof value);
+        std::memcpy(&value, static_cast<const char*>(argument) + index * sizeof value,
+                    sizeof value);
     }
     return value;
 }
@@ -100,26 +38,27 @@ int32_t ReadInt32(const void* argument, std::size_t index) {
 #endif
 void AppendMessage(RecordBuilder& record, const LogCodeEntry& entry, const void* argument) {
     switch (entry.argumentKind) {
-    case LogArgumentInt8: {
-        int8_t value = 0;
-        if (argument != nullptr) {
-            std::memcpy(&value, argument, sizeof value);
+        case LogArgumentInt8: {
+            int8_t value = 0;
+            if (argument != nullptr) {
+                std::memcpy(&value, argument, sizeof value);
+            }
+            record.AppendFormat(entry.message, static_cast<int32_t>(value));
+            break;
         }
-        record.AppendFormat(entry.message, static_cast<int32_t>(value));
-        break;
-    }
-    case LogArgumentInt32:
-        record.AppendFormat(entry.message, ReadInt32(argument, 0));
-        break;
-    case LogArgumentInt32Pair:
-        record.AppendFormat(entry.message, ReadInt32(argument, 0), ReadInt32(argument, 1));
-        break;
-    case LogArgumentText:
-        record.AppendFormat(entry.message, argument != nullptr ? static_cast<const char*>(argument) : "");
-        break;
-    default:  // kind 0: a message with no values is shown as it stands
-        record.Append(entry.message);
-        break;
+        case LogArgumentInt32:
+            record.AppendFormat(entry.message, ReadInt32(argument, 0));
+            break;
+        case LogArgumentInt32Pair:
+            record.AppendFormat(entry.message, ReadInt32(argument, 0), ReadInt32(argument, 1));
+            break;
+        case LogArgumentText:
+            record.AppendFormat(entry.message,
+                                argument != nullptr ? static_cast<const char*>(argument) : "");
+            break;
+        default:  // kind 0: a message with no values is shown as it stands
+            record.Append(entry.message);
+            break;
     }
 }
 #if defined(__GNUC__)
@@ -137,9 +76,11 @@ std::size_t FormatLogEntry(const LogCodeEntry& entry, const char* context, const
     AppendMessage(record, entry, argument);
     std::array<char, kSuffixCapacity> suffix{};
     if (entry.severity == LogSeverityWarning) {
-        std::snprintf(suffix.data(), suffix.size(), "WarningCode[%08X]", static_cast<unsigned>(entry.code));
+        std::snprintf(suffix.data(), suffix.size(), "WarningCode[%08X]",
+                      static_cast<unsigned>(entry.code));
     } else if (entry.severity == LogSeverityError) {
-        std::snprintf(suffix.data(), suffix.size(), "ErrorCode[%08X]", static_cast<unsigned>(entry.code));
+        std::snprintf(suffix.data(), suffix.size(), "ErrorCode[%08X]",
+                      static_cast<unsigned>(entry.code));
     }
     record.Append(suffix.data());
     return record.Finish();
@@ -198,6 +139,4 @@ void CloseLogStream() {
     }
 }
 
-bool IsLogStreamOpen() {
-    return g_logStream != nullptr;
-}
+bool IsLogStreamOpen() { return g_logStream != nullptr; }

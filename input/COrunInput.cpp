@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "diagnostics/InputLogCodes.h"
 #include "diagnostics/WriteLog.h"
 #include "platform/dinput/DirectInput8Create.h"
 
@@ -13,29 +14,6 @@ constexpr const char* kInitializeContext = "COrunInput::Initialize();";
 constexpr const char* kReleaseContext = "COrunInput::Release()";
 constexpr const char* kGetJoyButtonContext = "COrunInput::GetJoyButton()";
 
-// Diagnostic codes of the input devices.
-constexpr uint32_t kDirectInputFailed = 0x80001;
-constexpr uint32_t kKeyboardCreateFailed = 0x80002;
-constexpr uint32_t kKeyboardFormatFailed = 0x80003;
-constexpr uint32_t kKeyboardCooperationFailed = 0x80004;
-constexpr uint32_t kJoypadEnumerationFailed = 0x80005;
-constexpr uint32_t kJoypadFormatFailed = 0x80007;
-constexpr uint32_t kJoypadCooperationFailed = 0x80008;
-constexpr uint32_t kJoypadPropertyFailed = 0x80009;
-constexpr uint32_t kJoypadNotTaken = 0x8000D;
-constexpr uint32_t kDirectInputCreated = 0x80101;
-constexpr uint32_t kKeyboardCreated = 0x80102;
-constexpr uint32_t kKeyboardFormatSet = 0x80103;
-constexpr uint32_t kKeyboardCooperationSet = 0x80104;
-constexpr uint32_t kJoypadCount = 0x80105;
-constexpr uint32_t kJoypadSetupStarted = 0x80106;
-constexpr uint32_t kJoypadFormatSet = 0x80107;
-constexpr uint32_t kJoypadCooperationSet = 0x80108;
-constexpr uint32_t kJoypadPropertiesSet = 0x80109;
-constexpr uint32_t kKeyboardReleased = 0x8010A;
-constexpr uint32_t kJoypadReleased = 0x8010B;
-constexpr uint32_t kDirectInputReleased = 0x8010C;
-
 // The window's devices share the keyboard and joypads with other programs and
 // only read them while the window is active.
 constexpr DWORD kCooperation = DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
@@ -44,6 +22,12 @@ constexpr LONG kAxisMin = -1000;
 constexpr LONG kAxisMax = 1000;
 
 constexpr bool Down(BYTE button) { return (button & 0x80) != 0; }
+
+// Reports a failure of Initialize that has nothing to give back; answers the code.
+int32_t ReportFailure(uint32_t code) {
+    WriteLog(code, kInitializeContext, nullptr);
+    return static_cast<int32_t>(code);
+}
 
 }  // namespace
 
@@ -62,33 +46,24 @@ int32_t COrunInput::Initialize(HINSTANCE instance, HWND window) {
     if (FAILED(DirectInput8Create(instanceHandle, DIRECTINPUT_VERSION, IID_IDirectInput8A,
                                   &directInput, nullptr))) {
         directInput = nullptr;
-        WriteLog(kDirectInputFailed, kInitializeContext, nullptr);
-        return static_cast<int32_t>(kDirectInputFailed);
+        return ReportFailure(LogCodeDirectInputFailed);
     }
+    WriteLog(LogCodeDirectInputCreated, kInitializeContext, nullptr);
 
-    WriteLog(kDirectInputCreated, kInitializeContext, nullptr);
-    if (FAILED(directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr))) {
-        keyboard = nullptr;
-        Release();
-        WriteLog(kKeyboardCreateFailed, kInitializeContext, nullptr);
-        return static_cast<int32_t>(kKeyboardCreateFailed);
-    }
+    // The keyboard's steps: a failure gives everything back before it is reported.
+    HRESULT hr = directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr);
+    if (FAILED(hr)) keyboard = nullptr;  // whatever the failed call left there
+    uint32_t failed = Step(hr, LogCodeKeyboardCreateFailed, LogCodeKeyboardCreated, nullptr,
+                           OnFailure::ReleaseAll);
+    if (failed == 0)
+        failed = Step(keyboard->SetDataFormat(&c_dfDIKeyboard), LogCodeKeyboardFormatFailed,
+                      LogCodeKeyboardFormatSet, nullptr, OnFailure::ReleaseAll);
+    if (failed == 0)
+        failed = Step(keyboard->SetCooperativeLevel(windowHandle, kCooperation),
+                      LogCodeKeyboardCooperationFailed, LogCodeKeyboardCooperationSet, nullptr,
+                      OnFailure::ReleaseAll);
+    if (failed != 0) return static_cast<int32_t>(failed);
 
-    WriteLog(kKeyboardCreated, kInitializeContext, nullptr);
-    if (FAILED(keyboard->SetDataFormat(&c_dfDIKeyboard))) {
-        Release();
-        WriteLog(kKeyboardFormatFailed, kInitializeContext, nullptr);
-        return static_cast<int32_t>(kKeyboardFormatFailed);
-    }
-
-    WriteLog(kKeyboardFormatSet, kInitializeContext, nullptr);
-    if (FAILED(keyboard->SetCooperativeLevel(windowHandle, kCooperation))) {
-        Release();
-        WriteLog(kKeyboardCooperationFailed, kInitializeContext, nullptr);
-        return static_cast<int32_t>(kKeyboardCooperationFailed);
-    }
-
-    WriteLog(kKeyboardCooperationSet, kInitializeContext, nullptr);
     if (FAILED(directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoysticksCallback, this,
                                         DIEDFL_ATTACHEDONLY))) {
         // Joypads taken before the failure would have no records; give them
@@ -99,11 +74,10 @@ int32_t COrunInput::Initialize(HINSTANCE instance, HWND window) {
             joypads[i] = nullptr;
         }
         joypadCount = 0;
-        WriteLog(kJoypadEnumerationFailed, kInitializeContext, nullptr);
-        return static_cast<int32_t>(kJoypadEnumerationFailed);
+        return ReportFailure(LogCodeJoypadEnumerationFailed);
     }
 
-    WriteLog(kJoypadCount, kInitializeContext, &joypadCount);
+    WriteLog(LogCodeJoypadCount, kInitializeContext, &joypadCount);
     // Value-initialised: a joypad whose set-up does not complete reads as
     // nothing pressed until it is polled successfully.
     joypadRecords = std::make_unique<JoyButtonState[]>(joypadCount);
@@ -115,40 +89,38 @@ int32_t COrunInput::Initialize(HINSTANCE instance, HWND window) {
     absoluteAxes.diph.dwHow = DIPH_DEVICE;
     absoluteAxes.dwData = DIPROPAXISMODE_ABS;
 
+    // A joypad's failing step ends the set-up with the failing result.
     for (uint32_t i = 0; i < joypadCount; ++i) {
         IDirectInputDevice8A* joypad = joypads[i];
-        WriteLog(kJoypadSetupStarted, kInitializeContext, &i);
-        HRESULT hr = joypad->SetDataFormat(&c_dfDIJoystick);
-        if (FAILED(hr)) {
-            WriteLog(kJoypadFormatFailed, kInitializeContext, nullptr);
+        WriteLog(LogCodeJoypadSetupStarted, kInitializeContext, &i);
+        hr = joypad->SetDataFormat(&c_dfDIJoystick);
+        if (Step(hr, LogCodeJoypadFormatFailed, LogCodeJoypadFormatSet, &i, OnFailure::Keep) != 0)
             return hr;
-        }
-
-        WriteLog(kJoypadFormatSet, kInitializeContext, &i);
         hr = joypad->SetCooperativeLevel(windowHandle, kCooperation);
-        if (FAILED(hr)) {
-            WriteLog(kJoypadCooperationFailed, kInitializeContext, nullptr);
+        if (Step(hr, LogCodeJoypadCooperationFailed, LogCodeJoypadCooperationSet, &i,
+                 OnFailure::Keep) != 0)
             return hr;
-        }
-
-        WriteLog(kJoypadCooperationSet, kInitializeContext, &i);
         hr = joypad->EnumObjects(EnumAxesCallback, joypad, DIDFT_AXIS);
-        if (FAILED(hr)) {
-            WriteLog(kJoypadPropertyFailed, kInitializeContext, nullptr);
+        if (SUCCEEDED(hr)) hr = joypad->SetProperty(DIPROP_AXISMODE, &absoluteAxes.diph);
+        if (Step(hr, LogCodeJoypadPropertyFailed, LogCodeJoypadPropertiesSet, &i,
+                 OnFailure::Keep) != 0)
             return hr;
-        }
-        hr = joypad->SetProperty(DIPROP_AXISMODE, &absoluteAxes.diph);
-        if (FAILED(hr)) {
-            WriteLog(kJoypadPropertyFailed, kInitializeContext, nullptr);
-            return hr;
-        }
-
-        WriteLog(kJoypadPropertiesSet, kInitializeContext, &i);
         // Not acted on: a joypad that is not acquired now is acquired again by Update.
         joypad->Acquire();
         joypadRecords[i] = JoyButtonState{};
     }
     return 1;
+}
+
+uint32_t COrunInput::Step(HRESULT hr, uint32_t failed, uint32_t succeeded, const uint32_t* argument,
+                          OnFailure onFailure) {
+    if (SUCCEEDED(hr)) {
+        WriteLog(succeeded, kInitializeContext, argument);
+        return 0;
+    }
+    if (onFailure == OnFailure::ReleaseAll) Release();
+    WriteLog(failed, kInitializeContext, nullptr);
+    return failed;
 }
 
 int32_t COrunInput::Release() {
@@ -158,7 +130,7 @@ int32_t COrunInput::Release() {
         keyboard->Unacquire();
         keyboard->Release();
         keyboard = nullptr;
-        WriteLog(kKeyboardReleased, kReleaseContext, nullptr);
+        WriteLog(LogCodeKeyboardReleased, kReleaseContext, nullptr);
     }
     for (uint32_t i = 0; i < joypadCount; ++i) {
         if (joypads[i] != nullptr) {
@@ -166,7 +138,7 @@ int32_t COrunInput::Release() {
             joypads[i]->Release();
             joypads[i] = nullptr;
         }
-        WriteLog(kJoypadReleased, kReleaseContext, &i);
+        WriteLog(LogCodeJoypadReleased, kReleaseContext, &i);
     }
     joypadRecords.reset();
     // No joypad is left to ask about or poll.
@@ -174,7 +146,7 @@ int32_t COrunInput::Release() {
 
     directInput->Release();
     directInput = nullptr;
-    WriteLog(kDirectInputReleased, kReleaseContext, nullptr);
+    WriteLog(LogCodeDirectInputReleased, kReleaseContext, nullptr);
     return 1;
 }
 
@@ -216,15 +188,15 @@ BOOL COrunInput::EnumAxesCallback(const DIDEVICEOBJECTINSTANCEA* object, void* c
     range.lMin = kAxisMin;
     range.lMax = kAxisMax;
     return SUCCEEDED(joypad->SetProperty(DIPROP_RANGE, &range.diph)) ? DIENUM_CONTINUE
-                                                                      : DIENUM_STOP;
+                                                                     : DIENUM_STOP;
 }
 
 void COrunInput::Update() {
     if (keyboard == nullptr) return;
 
     keyboard->Acquire();
-    if (FAILED(keyboard->GetDeviceState(static_cast<DWORD>(currentKeys.size()),
-                                        currentKeys.data())))
+    if (FAILED(
+            keyboard->GetDeviceState(static_cast<DWORD>(currentKeys.size()), currentKeys.data())))
         currentKeys.fill(0);  // whatever the device left there, no key is known to be held
 
     for (uint32_t i = 0; i < joypadCount; ++i) {
@@ -262,7 +234,7 @@ void COrunInput::KeepPreviousKeys() { previousKeys = currentKeys; }
 
 void COrunInput::GetJoyButton(JoyButtonState& target, uint32_t joypad) {
     if (joypad >= joypadCount) {
-        WriteLog(kJoypadNotTaken, kGetJoyButtonContext, &joypad);
+        WriteLog(LogCodeJoypadNotTaken, kGetJoyButtonContext, &joypad);
         return;
     }
     target = joypadRecords[joypad];

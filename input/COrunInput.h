@@ -81,6 +81,14 @@ public:
     static BOOL EnumAxesCallback(const DIDEVICEOBJECTINSTANCEA* object, void* context);
 
 private:
+    enum class OnFailure { Keep, ReleaseAll };
+
+    /// One step of Initialize: when `hr` succeeded, reports `succeeded` (with
+    /// `argument`, which may be null) and answers 0; otherwise gives
+    /// everything back first if `onFailure` says so, reports `failed` and
+    /// answers `failed`.
+    uint32_t Step(HRESULT hr, uint32_t failed, uint32_t succeeded, const uint32_t* argument,
+                  OnFailure onFailure);
     void ReadJoypad(uint32_t joypad, const DIJOYSTATE& state);
 
     std::array<uint8_t, 256> currentKeys{};

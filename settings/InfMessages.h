@@ -2,7 +2,6 @@
 // store's fixed 256-byte LastMessage field.
 #pragma once
 
-#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -33,11 +32,5 @@ void PrepareInfMessages();
 /// character that fits.
 void FormatInfMessage(std::span<char, 256> out, InfMessage id,
                       std::initializer_list<std::string_view> args = {});
-
-/// Length of the longest prefix of `text` that has at most `limit` bytes and
-/// does not split a double-byte CP932 character. Bytes are classified by the
-/// CP932 lead-byte ranges only; a lead byte at the very end counts as a whole
-/// (if broken) character of two bytes.
-std::size_t Cp932PrefixLength(std::string_view text, std::size_t limit);
 
 }  // namespace sorvane::settings

@@ -43,25 +43,19 @@ constexpr HRESULT DI_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT DI_NOEFFECT = S_FALSE;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 constexpr HRESULT DIERR_INPUTLOST = static_cast<HRESULT>(0x8007001Eu);
 constexpr HRESULT DIERR_NOTACQUIRED = static_cast<HRESULT>(0x8007000Cu);
 constexpr HRESULT DIERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT DIERR_NOTINITIALIZED = static_cast<HRESULT>(0x80070015u);
 constexpr HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);
-constexpr HRESULT DIERR_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr HRESULT DIERR_UNSUPPORTED = static_cast<HRESULT>(0x80004001u);
 constexpr HRESULT DIERR_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 constexpr HRESULT DIERR_OBJECTNOTFOUND = static_cast<HRESULT>(0x80070002u);
 
 constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
 
-// Enumeration.
-constexpr DWORD DI8DEVCLASS_ALL = 0;
-constexpr DWORD DI8DEVCLASS_DEVICE = 1;
-constexpr DWORD DI8DEVCLASS_POINTER = 2;
-constexpr DWORD DI8DEVCLASS_KEYBOARD = 3;
+// Enumeration: game controllers are the one class enumerated.
 constexpr DWORD DI8DEVCLASS_GAMECTRL = 4;
 constexpr DWORD DIEDFL_ALLDEVICES = 0;
 constexpr DWORD DIEDFL_ATTACHEDONLY = 1;
@@ -76,7 +70,6 @@ constexpr DWORD DISCL_BACKGROUND = 0x8;
 
 // Object types. The instance number of an object sits in bits 8..23.
 constexpr DWORD DIDFT_ALL = 0x0;
-constexpr DWORD DIDFT_RELAXIS = 0x1;
 constexpr DWORD DIDFT_ABSAXIS = 0x2;
 constexpr DWORD DIDFT_AXIS = 0x3;
 constexpr DWORD DIDFT_PSHBUTTON = 0x4;

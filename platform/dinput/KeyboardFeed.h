@@ -2,6 +2,12 @@
 // device reports exactly the keys fed here; the window feeds the key events
 // of the application's active window and releases everything when that window
 // loses the focus (foreground, non-exclusive keyboard).
+//
+// Why it is there: this layer starts SDL without video, so nothing below the
+// window sees a key. The input code sets up and reads a keyboard device next
+// to the joypads, and the window's start-up (ui/ApplicationSetup.cpp) hooks
+// the application's key events to this feed so that the device reads the
+// keys the user actually holds rather than a keyboard that never changes.
 #pragma once
 
 #include <array>

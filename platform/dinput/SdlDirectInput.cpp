@@ -26,17 +26,6 @@ void CopyName(char (&target)[MAX_PATH], const char* text) {
     std::snprintf(target, sizeof target, "%s", text != nullptr ? text : "");
 }
 
-BOOL OfferKeyboard(LPDIENUMDEVICESCALLBACKA callback, void* context) {
-    DIDEVICEINSTANCEA instance{};
-    instance.dwSize = sizeof instance;
-    instance.guidInstance = GUID_SysKeyboard;
-    instance.guidProduct = GUID_SysKeyboard;
-    instance.dwDevType = DI8DEVTYPE_KEYBOARD;
-    CopyName(instance.tszInstanceName, "Keyboard");
-    CopyName(instance.tszProductName, "Keyboard");
-    return callback(&instance, context);
-}
-
 BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
     SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
     std::array<SDL_JoystickID, kMaxOffered> ids{};
@@ -109,22 +98,7 @@ HRESULT SdlDirectInput::CreateDevice(REFGUID guid, IDirectInputDevice8A** device
 
 HRESULT SdlDirectInput::EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback,
                                     void* context, DWORD) {
-    if (callback == nullptr) return DIERR_INVALIDPARAM;
-    switch (device_class) {
-        case DI8DEVCLASS_ALL:
-            if (OfferKeyboard(callback, context) == DIENUM_STOP) return DI_OK;
-            OfferJoysticks(callback, context);
-            return DI_OK;
-        case DI8DEVCLASS_KEYBOARD:
-            OfferKeyboard(callback, context);
-            return DI_OK;
-        case DI8DEVCLASS_GAMECTRL:
-            OfferJoysticks(callback, context);
-            return DI_OK;
-        case DI8DEVCLASS_DEVICE:
-        case DI8DEVCLASS_POINTER:
-            return DI_OK;
-        default:
-            return DIERR_INVALIDPARAM;
-    }
+    if (callback == nullptr || device_class != DI8DEVCLASS_GAMECTRL) return DIERR_INVALIDPARAM;
+    OfferJoysticks(callback, context);
+    return DI_OK;
 }

@@ -1,6 +1,6 @@
-// The input system object of the SDL backend: offers the keyboard and SDL's
-// attached joysticks, and creates their devices. Each live object keeps SDL's
-// joystick subsystem started.
+// The input system object of the SDL backend: offers SDL's attached
+// joysticks, and creates their devices and the keyboard's. Each live object
+// keeps SDL's joystick subsystem started.
 #pragma once
 
 #include "platform/dinput/IDirectInput8A.h"
@@ -27,12 +27,11 @@ public:
     HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) override;
 
     /// DI8DEVCLASS_GAMECTRL: the attached joysticks in SDL's order (at most
-    /// 64), each with an instance GUID that names that attachment of the pad;
-    /// DI8DEVCLASS_KEYBOARD: the keyboard; DI8DEVCLASS_ALL: the keyboard, then
-    /// the joysticks; DI8DEVCLASS_DEVICE, DI8DEVCLASS_POINTER: nothing. Every
-    /// device offered is attached, so the flags change nothing. Pads plugged
-    /// in or out during the callbacks are not offered / are skipped.
-    /// DIERR_INVALIDPARAM for a null callback or an unknown class.
+    /// 64), each with an instance GUID that names that attachment of the pad.
+    /// Every device offered is attached, so the flags change nothing. Pads
+    /// plugged in or out during the callbacks are not offered / are skipped.
+    /// The keyboard is created by GUID_SysKeyboard and never enumerated.
+    /// DIERR_INVALIDPARAM for a null callback or another class.
     HRESULT EnumDevices(DWORD device_class, LPDIENUMDEVICESCALLBACKA callback, void* context,
                         DWORD flags) override;
 

@@ -118,6 +118,8 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick) {
     axes_ = std::clamp(SDL_JoystickNumAxes(joystick), 0, kMaxAxes);
     hats_ = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
     buttons_ = std::max(SDL_JoystickNumButtons(joystick), 0);
+    // Freshly opened: the first Poll refreshes, whatever other pads did.
+    round_ = SdlJoystickSubsystem::Round();
     polled_since_read_ = false;
 }
 
@@ -168,128 +170,68 @@ HRESULT SdlJoystickDevice::PrepareAcquire() {
     return DIERR_INPUTLOST;
 }
 
-HRESULT SdlJoystickDevice::GetCapabilities(DIDEVCAPS* caps) {
-    if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) return DIERR_INVALIDPARAM;
-    *caps = DIDEVCAPS{};
-    caps->dwSize = sizeof(DIDEVCAPS);
-    caps->dwFlags = joystick_ != nullptr ? DIDC_ATTACHED : 0;
-    caps->dwDevType = DI8DEVTYPE_GAMEPAD;
-    caps->dwAxes = static_cast<DWORD>(axes_);
-    caps->dwButtons = static_cast<DWORD>(buttons_);
-    caps->dwPOVs = static_cast<DWORD>(hats_);
-    return DI_OK;
+void SdlJoystickDevice::FillCapabilities(DIDEVCAPS& caps) const {
+    caps.dwFlags = joystick_ != nullptr ? DIDC_ATTACHED : 0;
+    caps.dwDevType = DI8DEVTYPE_GAMEPAD;
+    caps.dwAxes = static_cast<DWORD>(axes_);
+    caps.dwButtons = static_cast<DWORD>(buttons_);
+    caps.dwPOVs = static_cast<DWORD>(hats_);
 }
 
-HRESULT SdlJoystickDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
-                                       DWORD flags) {
-    if (callback == nullptr) return DIERR_INVALIDPARAM;
-    const bool all = DIDFT_GETTYPE(flags) == DIDFT_ALL;
-    DIDEVICEOBJECTINSTANCEA object{};
-    object.dwSize = sizeof object;
-    if (all || (flags & DIDFT_ABSAXIS) != 0) {
-        for (int i = 0; i < axes_; ++i) {
-            object.guidType = *kAxisGuids[i];
-            object.dwOfs = static_cast<DWORD>(i) * sizeof(LONG);
-            object.dwType = DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(static_cast<DWORD>(i));
-            CopyText(object.tszName, sizeof object.tszName, kAxisNames[i]);
-            if (callback(&object, context) == DIENUM_STOP) return DI_OK;
-        }
+bool SdlJoystickDevice::DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const {
+    const auto axes = static_cast<std::size_t>(axes_);
+    const auto buttons = static_cast<std::size_t>(buttons_);
+    const auto hats = static_cast<std::size_t>(hats_);
+    if (index < axes) {
+        object.guidType = *kAxisGuids[index];
+        object.dwOfs = static_cast<DWORD>(index * sizeof(LONG));
+        object.dwType = DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(static_cast<DWORD>(index));
+        CopyText(object.tszName, sizeof object.tszName, kAxisNames[index]);
+        return true;
     }
-    if (all || (flags & DIDFT_PSHBUTTON) != 0) {
-        for (int j = 0; j < buttons_; ++j) {
-            object.guidType = GUID_Button;
-            object.dwOfs = kButtonsOffset + static_cast<DWORD>(j);
-            object.dwType = DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(static_cast<DWORD>(j));
-            std::snprintf(object.tszName, sizeof object.tszName, "Button %d", j + 1);
-            if (callback(&object, context) == DIENUM_STOP) return DI_OK;
-        }
+    index -= axes;
+    if (index < buttons) {
+        object.guidType = GUID_Button;
+        object.dwOfs = kButtonsOffset + static_cast<DWORD>(index);
+        object.dwType = DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(static_cast<DWORD>(index));
+        std::snprintf(object.tszName, sizeof object.tszName, "Button %zu", index + 1);
+        return true;
     }
-    if (all || (flags & DIDFT_POV) != 0) {
-        for (int k = 0; k < hats_; ++k) {
-            object.guidType = GUID_POV;
-            object.dwOfs = kPovOffset + static_cast<DWORD>(k) * sizeof(DWORD);
-            object.dwType = DIDFT_POV | DIDFT_MAKEINSTANCE(static_cast<DWORD>(k));
-            std::snprintf(object.tszName, sizeof object.tszName, "Hat %d", k + 1);
-            if (callback(&object, context) == DIENUM_STOP) return DI_OK;
-        }
+    index -= buttons;
+    if (index < hats) {
+        object.guidType = GUID_POV;
+        object.dwOfs = kPovOffset + static_cast<DWORD>(index * sizeof(DWORD));
+        object.dwType = DIDFT_POV | DIDFT_MAKEINSTANCE(static_cast<DWORD>(index));
+        std::snprintf(object.tszName, sizeof object.tszName, "Hat %zu", index + 1);
+        return true;
     }
-    return DI_OK;
+    return false;
 }
 
-HRESULT SdlJoystickDevice::SetProperty(REFGUID property, const DIPROPHEADER* header) {
-    if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER))
-        return DIERR_INVALIDPARAM;
-    if (property == DIPROP_RANGE) {
-        if (header->dwSize != sizeof(DIPROPRANGE)) return DIERR_INVALIDPARAM;
-        DIPROPRANGE range;
-        std::memcpy(&range, header, sizeof range);
-        if (range.lMin >= range.lMax) return DIERR_INVALIDPARAM;
-        const AxisRange value{range.lMin, range.lMax};
-        DWORD axis = 0;
-        switch (header->dwHow) {
-            case DIPH_DEVICE:
-                if (header->dwObj != 0) return DIERR_INVALIDPARAM;
-                ranges_.fill(value);
-                return DI_OK;
-            case DIPH_BYID:
-                if ((DIDFT_GETTYPE(header->dwObj) & DIDFT_AXIS) == 0) return DIERR_OBJECTNOTFOUND;
-                axis = DIDFT_GETINSTANCE(header->dwObj);
-                break;
-            case DIPH_BYOFFSET:
-                if (header->dwObj % sizeof(LONG) != 0) return DIERR_OBJECTNOTFOUND;
-                axis = header->dwObj / sizeof(LONG);
-                break;
-            default:
-                return DIERR_INVALIDPARAM;
-        }
-        if (axis >= static_cast<DWORD>(axes_)) return DIERR_OBJECTNOTFOUND;
-        ranges_[axis] = value;
-        return DI_OK;
-    }
-    if (property == DIPROP_AXISMODE) {
-        if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE ||
-            header->dwObj != 0)
-            return DIERR_INVALIDPARAM;
-        DIPROPDWORD mode;
-        std::memcpy(&mode, header, sizeof mode);
-        if (mode.dwData == DIPROPAXISMODE_ABS) return DI_OK;
-        return mode.dwData == DIPROPAXISMODE_REL ? DIERR_UNSUPPORTED : DIERR_INVALIDPARAM;
-    }
-    return DIERR_UNSUPPORTED;
-}
+void SdlJoystickDevice::SetAxisRange(DWORD axis, AxisRange range) { ranges_[axis] = range; }
 
-HRESULT SdlJoystickDevice::Poll() {
-    SdlJoystickSubsystem::Refresh();
-    polled_since_read_ = true;
-    if (!CheckPresent()) {
-        if (loss_reported_) return DI_NOEFFECT;
+HRESULT SdlJoystickDevice::CheckDevice(bool reading) {
+    if (reading && polled_since_read_) {
+        // The read that follows a Poll reads what that Poll refreshed, and
+        // goes by the presence that Poll found: one look per pad and round.
+        polled_since_read_ = false;
+        if (joystick_ != nullptr) return DI_OK;
         loss_reported_ = true;
         return DIERR_INPUTLOST;
     }
-    return Acquired() ? DI_OK : DIERR_NOTACQUIRED;
+    round_ = SdlJoystickSubsystem::RefreshForRound(round_);
+    polled_since_read_ = !reading;
+    if (CheckPresent()) return DI_OK;
+    // A read always tells of the loss; Poll only once, so that a caller that
+    // stops its round at a failed Poll still goes on to read the pad as
+    // released and to poll the pads after it.
+    if (!reading && loss_reported_) return DI_NOEFFECT;
+    loss_reported_ = true;
+    return DIERR_INPUTLOST;
 }
 
-HRESULT SdlJoystickDevice::GetDeviceState(DWORD size, void* data) {
-    if (data == nullptr) return DIERR_INVALIDPARAM;
-    if (!FormatSet()) return DIERR_NOTACQUIRED;
-    if (size != DataSize()) return DIERR_INVALIDPARAM;
-    // Poll has just refreshed the states when the caller polls before reading.
-    if (!polled_since_read_) SdlJoystickSubsystem::Refresh();
-    polled_since_read_ = false;
+void SdlJoystickDevice::ReadState(void* data) {
     DIJOYSTATE state;
-    if (!CheckPresent()) {
-        FillLostState(state);
-        std::memcpy(data, &state, sizeof state);
-        loss_reported_ = true;
-        return DIERR_INPUTLOST;
-    }
-    if (!Acquired()) return DIERR_NOTACQUIRED;
-    FillState(state);
-    std::memcpy(data, &state, sizeof state);
-    return DI_OK;
-}
-
-void SdlJoystickDevice::FillState(DIJOYSTATE& state) const {
     std::array<LONG, kMaxAxes> axes{};
     for (int i = 0; i < axes_; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -302,9 +244,11 @@ void SdlJoystickDevice::FillState(DIJOYSTATE& state) const {
     const int shown = std::min(buttons_, kStateButtons);
     for (int j = 0; j < kStateButtons; ++j)
         state.rgbButtons[j] = j < shown && SDL_JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+    std::memcpy(data, &state, sizeof state);
 }
 
-void SdlJoystickDevice::FillLostState(DIJOYSTATE& state) const {
+void SdlJoystickDevice::ReadLostState(void* data) {
+    DIJOYSTATE state;
     std::array<LONG, kMaxAxes> axes{};
     for (int i = 0; i < axes_; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -313,4 +257,5 @@ void SdlJoystickDevice::FillLostState(DIJOYSTATE& state) const {
     PutAxes(state, axes);
     for (DWORD& pov : state.rgdwPOV) pov = DIJOFS_POV_CENTERED;
     for (BYTE& button : state.rgbButtons) button = 0;
+    std::memcpy(data, &state, sizeof state);
 }

@@ -37,49 +37,32 @@ public:
     /// reference and a reference on owner.
     static SdlJoystickDevice* Open(IDirectInput8A& owner, SDL_JoystickID id, HRESULT* result);
 
-    /// Counts as opened (even while the pad is away): DIDC_ATTACHED only while
-    /// present; dwAxes up to 8, dwPOVs up to 4, dwButtons the full count.
-    /// DIERR_INVALIDPARAM for a null pointer or a wrong dwSize.
-    HRESULT GetCapabilities(DIDEVCAPS* caps) override;
-
-    /// flags: DIDFT_ALL for every object, or the type bits wanted: the
-    /// DIDFT_ABSAXIS bit (in DIDFT_AXIS) for the axes (dwType DIDFT_ABSAXIS |
-    /// instance, dwOfs the DIJOYSTATE offset), the DIDFT_PSHBUTTON bit (in
-    /// DIDFT_BUTTON) for the buttons (dwType DIDFT_PSHBUTTON | instance; dwOfs
-    /// only meaningful below 32), DIDFT_POV for the hats. Axes first, then
-    /// buttons, then hats, until the callback returns DIENUM_STOP.
-    /// DIERR_INVALIDPARAM for a null callback.
-    HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
-                        DWORD flags) override;
-
-    /// DIPROP_RANGE: a DIPROPRANGE with lMin < lMax, for the whole device
-    /// (DIPH_DEVICE, dwObj 0), one axis by its dwType (DIPH_BYID) or by its
-    /// offset (DIPH_BYOFFSET); DIERR_OBJECTNOTFOUND for an axis the pad does
-    /// not have. DIPROP_AXISMODE: a DIPROPDWORD for the device; absolute is
-    /// DI_OK, relative DIERR_UNSUPPORTED. DIERR_INVALIDPARAM for malformed
-    /// headers and values, DIERR_UNSUPPORTED for other properties.
-    HRESULT SetProperty(REFGUID property, const DIPROPHEADER* header) override;
-
-    /// Fills a DIJOYSTATE: axes scaled to their ranges (absent axes 0), hats
-    /// in hundredths of a degree (absent or centred 0xFFFFFFFF), buttons 0x80
-    /// while down. Refreshes SDL's states unless Poll just did.
-    /// DIERR_INVALIDPARAM: null data, or size not 80 once the format is set.
-    /// DIERR_NOTACQUIRED: no format set, or not acquired (data untouched).
-    /// DIERR_INPUTLOST: the pad is away; data gets centred axes, centred
-    /// hats and no button down.
-    HRESULT GetDeviceState(DWORD size, void* data) override;
-
-    /// Refreshes SDL's joystick states (no event loop is needed).
-    /// DIERR_INPUTLOST when the pad is found gone and its loss was not yet
-    /// reported, DI_NOEFFECT while it stays away after that; otherwise
-    /// DIERR_NOTACQUIRED when not acquired, DI_OK when acquired.
-    HRESULT Poll() override;
-
 private:
     SdlJoystickDevice(IDirectInput8A& owner, SDL_Joystick* joystick);
     ~SdlJoystickDevice() override;
 
+    // The backend's part of DeviceBase:
+    /// Counts as opened (even while the pad is away): DIDC_ATTACHED only while
+    /// present; dwAxes up to 8, dwPOVs up to 4, dwButtons the full count.
+    void FillCapabilities(DIDEVCAPS& caps) const override;
+    /// The axes (dwType DIDFT_ABSAXIS | instance, dwOfs the DIJOYSTATE
+    /// offset), then every button (DIDFT_PSHBUTTON | instance; dwOfs only
+    /// meaningful below 32), then the hats (DIDFT_POV | instance).
+    bool DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const override;
+    DWORD AxisCount() const override { return static_cast<DWORD>(axes_); }
+    void SetAxisRange(DWORD axis, AxisRange range) override;
+    /// Looks for the pad again when it is away (see the top of this file).
     HRESULT PrepareAcquire() override;
+    /// Refreshes SDL's states by the rule of SdlJoystickSubsystem.h (a read
+    /// not preceded by this device's Poll counts as its Poll) and notices an
+    /// unplugged pad. Poll is told of the loss once, then DI_NOEFFECT.
+    HRESULT CheckDevice(bool reading) override;
+    HRESULT PollAnswer() override { return DI_OK; }
+    /// Axes scaled to their ranges (absent axes 0), hats in hundredths of a
+    /// degree (absent or centred 0xFFFFFFFF), buttons 0x80 while down.
+    void ReadState(void* data) override;
+    /// Centred axes, centred hats and no button down.
+    void ReadLostState(void* data) override;
 
     void Attach(SDL_Joystick* joystick);
     void Detach();
@@ -88,8 +71,6 @@ private:
     /// Opens a re-plugged pad (see the file comment); true on success.
     bool Reattach();
     bool HeldByAnotherDevice(SDL_JoystickID id) const;
-    void FillState(DIJOYSTATE& state) const;
-    void FillLostState(DIJOYSTATE& state) const;
 
     SDL_Joystick* joystick_ = nullptr;  // null while the pad is away
     SDL_JoystickID instance_id_ = -1;
@@ -99,6 +80,7 @@ private:
     int hats_ = 0;                  // at most kMaxHats
     int buttons_ = 0;               // every button of the pad
     std::array<AxisRange, kMaxAxes> ranges_;
+    std::uint64_t round_ = 0;  // the polling round of the latest Poll (or unpolled read)
     bool polled_since_read_ = false;
     bool loss_reported_ = false;  // the caller has been told the pad is away
 

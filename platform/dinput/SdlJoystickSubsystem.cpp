@@ -1,10 +1,11 @@
-// Start, stop and refresh of SDL's joystick subsystem.
+// Start, stop, refresh and polling rounds of SDL's joystick subsystem.
 #include "platform/dinput/SdlJoystickSubsystem.h"
 
 #include <SDL.h>
 
 namespace {
 int g_starts = 0;
+std::uint64_t g_round = 0;
 }  // namespace
 
 bool SdlJoystickSubsystem::Start() {
@@ -35,3 +36,15 @@ void SdlJoystickSubsystem::Stop() {
 }
 
 void SdlJoystickSubsystem::Refresh() { SDL_JoystickUpdate(); }
+
+std::uint64_t SdlJoystickSubsystem::Round() { return g_round; }
+
+std::uint64_t SdlJoystickSubsystem::RefreshForRound(std::uint64_t last_round) {
+    if (last_round == g_round) {
+        SDL_JoystickUpdate();
+        ++g_round;
+    } else if (last_round + 1 != g_round) {
+        SDL_JoystickUpdate();  // out of step with the other pads: a fresh state of its own
+    }
+    return g_round;
+}

@@ -1,7 +1,20 @@
 // SDL's joystick subsystem as the backend uses it: started with the first
 // input object and stopped with the last, events left out of SDL's queue,
 // and joystick states refreshed on demand instead of by an event loop.
+//
+// Polling rounds: a caller polls every pad once per round (one timer tick),
+// and one SDL update serves the whole round. A pad's Poll starts a new round
+// (and refreshes SDL) only when this pad has already polled in the current
+// round, so the first Poll of each pad in a round shares one refresh, and no
+// pad ever reads a state older than its own previous Poll: the round it joins
+// began after that Poll. A pad that skipped whole rounds (polled on its own,
+// out of step with the others) refreshes for itself without starting a round.
+// Refreshes made for other reasons (Refresh: acquisition, enumeration, a
+// device-change check) only make the state newer and do not start a round,
+// so a press made after them is still seen by every pad at the next round.
 #pragma once
+
+#include <cstdint>
 
 class SdlJoystickSubsystem {
 public:
@@ -12,6 +25,16 @@ public:
     static void Stop();
 
     /// Updates SDL's joystick states and its list of attached pads now, as
-    /// an event loop would.
+    /// an event loop would. Does not start a polling round.
     static void Refresh();
+
+    /// The current polling round; a pad keeps the round it last polled in
+    /// and hands it to RefreshForRound.
+    static std::uint64_t Round();
+    /// The rule of the file comment. `last_round` is the round the pad last
+    /// polled in: the current one refreshes SDL and starts the next round,
+    /// the one before shares the current round's refresh, an older one
+    /// refreshes SDL within the current round. Returns the round the pad
+    /// polls in now.
+    static std::uint64_t RefreshForRound(std::uint64_t last_round);
 };

@@ -32,9 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Codepage, RejectsWhatCannotBeConverted) {
-    EXPECT_EQ(Utf8ToCp932("\xFF"), std::nullopt);            // not UTF-8
+    EXPECT_EQ(Utf8ToCp932("\xFF"), std::nullopt);              // not UTF-8
     EXPECT_EQ(Utf8ToCp932("\xF0\x9F\x98\x80"), std::nullopt);  // emoji: not in CP932
-    EXPECT_EQ(Cp932ToUtf8("\x83"), std::nullopt);             // lead byte alone
+    EXPECT_EQ(Cp932ToUtf8("\x83"), std::nullopt);              // lead byte alone
 }
 
 TEST(Codepage, LossyDecodingReplacesBadBytes) {

@@ -142,4 +142,29 @@ TEST_F(COrunInputSdlTest, SeventeenPadsFillSixteenSlots) {
     EXPECT_EQ(Record(input, 14).AnyButton, 0);
 }
 
+// One SDL update serves the whole Update, yet every pad reads what changed
+// since the previous Update.
+TEST_F(COrunInputSdlTest, EveryPadReadsWhatChangedSinceThePreviousUpdate) {
+    std::vector<std::unique_ptr<VirtualPad>> pads;
+    for (int i = 0; i < 16; ++i) pads.push_back(std::make_unique<VirtualPad>(2, 32, 0));
+    COrunInput input;
+    ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
+    ASSERT_EQ(input.GetJoystickCount(), 16u);
+    input.Update();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 16; ++i) {
+            pads[static_cast<std::size_t>(i)]->Button((i + round) % 32, true);
+            pads[static_cast<std::size_t>(i)]->Axis(1, round % 2 == 0 ? -32768 : 0);
+        }
+        input.Update();
+        for (uint32_t i = 0; i < 16; ++i) {
+            const JoyButtonState record = Record(input, i);
+            EXPECT_EQ(record.Button[(i + round) % 32], 1) << "pad " << i << ", round " << round;
+            EXPECT_EQ(record.Up, round % 2 == 0 ? 1 : 0) << "pad " << i << ", round " << round;
+        }
+        for (int i = 0; i < 16; ++i)
+            pads[static_cast<std::size_t>(i)]->Button((i + round) % 32, false);
+    }
+}
+
 }  // namespace

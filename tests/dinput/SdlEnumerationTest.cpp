@@ -114,34 +114,24 @@ TEST_F(EnumerationTest, PadUnpluggedDuringEnumerationIsSkipped) {
     EXPECT_FALSE(context.seen[0] == context.seen[1]);
 }
 
-TEST_F(EnumerationTest, DeviceClassesSelectKeyboardAndPads) {
+TEST_F(EnumerationTest, OnlyGameControllersAreEnumerated) {
     VirtualPad pad(2, 2, 0);
     InputRef input = CreateInput();
-    struct Case {
-        DWORD device_class;
-        std::vector<DWORD> types;
+    auto collect = [](const DIDEVICEINSTANCEA* instance, void* context) -> BOOL {
+        static_cast<std::vector<DWORD>*>(context)->push_back(instance->dwDevType);
+        return DIENUM_CONTINUE;
     };
-    const Case cases[] = {
-        {DI8DEVCLASS_ALL, {DI8DEVTYPE_KEYBOARD, DI8DEVTYPE_GAMEPAD}},
-        {DI8DEVCLASS_KEYBOARD, {DI8DEVTYPE_KEYBOARD}},
-        {DI8DEVCLASS_GAMECTRL, {DI8DEVTYPE_GAMEPAD}},
-        {DI8DEVCLASS_POINTER, {}},
-        {DI8DEVCLASS_DEVICE, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<DWORD> types;
-        EXPECT_EQ(input->EnumDevices(
-                      c.device_class,
-                      [](const DIDEVICEINSTANCEA* instance, void* context) -> BOOL {
-                          static_cast<std::vector<DWORD>*>(context)->push_back(instance->dwDevType);
-                          return DIENUM_CONTINUE;
-                      },
-                      &types, DIEDFL_ALLDEVICES),
-                  DI_OK);
-        EXPECT_EQ(types, c.types) << "class " << c.device_class;
+    std::vector<DWORD> types;
+    EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, collect, &types, DIEDFL_ALLDEVICES), DI_OK);
+    EXPECT_EQ(types, std::vector<DWORD>{DI8DEVTYPE_GAMEPAD});
+    // The keyboard is created by its well-known GUID, never enumerated.
+    // The classes of every device, other devices, pointers and keyboards.
+    for (const DWORD other : {0u, 1u, 2u, 3u, 99u}) {
+        types.clear();
+        EXPECT_EQ(input->EnumDevices(other, collect, &types, DIEDFL_ALLDEVICES), DIERR_INVALIDPARAM)
+            << "class " << other;
+        EXPECT_TRUE(types.empty()) << "class " << other;
     }
-    auto ignore = [](const DIDEVICEINSTANCEA*, void*) -> BOOL { return DIENUM_CONTINUE; };
-    EXPECT_EQ(input->EnumDevices(99, ignore, nullptr, 0), DIERR_INVALIDPARAM);
     EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, nullptr, nullptr, 0), DIERR_INVALIDPARAM);
 }
 

@@ -35,34 +35,6 @@ TEST(InfMessages, ArgumentsFillThePlaceholdersInOrder) {
               "指定されたアイテムのデータ長が255文字を超えました。");
 }
 
-struct CutCase {
-    const char* name;
-    std::string text;
-    std::size_t limit;
-    std::size_t expected;
-};
-
-class Cp932Cut : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(Cp932Cut, KeepsWholeCharacters) {
-    const CutCase& c = GetParam();
-    EXPECT_EQ(Cp932PrefixLength(c.text, c.limit), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    InfMessages, Cp932Cut,
-    ::testing::Values(CutCase{"FitsWhole", "ab\x82\xA0", 4, 4},
-                      CutCase{"AsciiCutAnywhere", "abcdef", 3, 3},
-                      CutCase{"DoubleByteNotSplit", "a\x82\xA0", 2, 1},
-                      // 0x5C and 0x40 are trail bytes here, not characters.
-                      CutCase{"TrailByteInAsciiRange", "\x83\x5C\x83\x40z", 3, 2},
-                      CutCase{"UpperLeadRange", "\xE0\x40\xFC\x40", 3, 2},
-                      CutCase{"HalfWidthKatakanaIsOneByte", "\xB1\xB2\xB3", 2, 2},
-                      // A broken character at the very end is kept only whole.
-                      CutCase{"LeadByteAtTheEndCut", "ab\x82", 3, 2},
-                      CutCase{"LeadByteAtTheEndKept", "ab\x82", 4, 3}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
-
 TEST(InfMessages, LongParseMessageIsCutAtACharacterBoundary) {
     // 127 "あ" make a rejected piece of 254 bytes. The text before it has an
     // even length, so 255 bytes would end in the middle of a character.

@@ -1,50 +1,40 @@
-// A device object of the joypad API double (internal to the double): answers
-// the device interface for one FakeUnit, records each call and applies the
-// failure rules.
+// A device of the joypad API double (internal to the double): the layer's
+// own device contract (DeviceBase) over one scripted FakeUnit, exactly as
+// SDL's joypads and the keyboard use it. It neither records calls nor
+// injects failures; RecordingDevice, the object the caller holds, does.
 #pragma once
 
-#include <string>
-
-#include "platform/dinput/IDirectInputDevice8A.h"
-#include "platform/dinput/fake/FakeCall.h"
+#include "platform/dinput/DeviceBase.h"
 
 namespace sorvane::fake {
 
-class FakeDirectInput;
 class FakeUnit;
 
-class FakeDevice final : public IDirectInputDevice8A {
+class FakeDevice final : public DeviceBase {
 public:
-    FakeDevice(FakeDirectInput& fake, FakeUnit& unit);
-    ~FakeDevice() = default;
-    FakeDevice(const FakeDevice&) = delete;
-    FakeDevice& operator=(const FakeDevice&) = delete;
+    /// Registers with `unit` until destroyed; takes a reference on owner.
+    FakeDevice(IDirectInput8A& owner, FakeUnit& unit);
 
-    ULONG References() const { return references_; }
-    const std::string& Name() const;
-
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetCapabilities(DIDEVCAPS* caps) override;
-    HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, void* context,
-                        DWORD flags) override;
-    HRESULT SetProperty(REFGUID property, const DIPROPHEADER* header) override;
-    HRESULT Acquire() override;
-    HRESULT Unacquire() override;
-    HRESULT GetDeviceState(DWORD size, void* data) override;
-    HRESULT SetDataFormat(const DIDATAFORMAT* format) override;
-    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
-    HRESULT Poll() override;
+    /// The unit was unplugged: the device is no longer acquired.
+    void Drop() { DropAcquisition(); }
 
 private:
-    // Records a violation and answers false once the last reference is gone.
-    bool Alive(Call call);
-    HRESULT DoGetDeviceState(DWORD size, void* data);
-    HRESULT DoSetProperty(REFGUID property, const DIPROPHEADER* header);
+    ~FakeDevice() override;
 
-    FakeDirectInput& fake_;
+    void FillCapabilities(DIDEVCAPS& caps) const override;
+    bool DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const override;
+    bool HasAxisProperties() const override;
+    DWORD AxisCount() const override;
+    void SetAxisRange(DWORD axis, AxisRange range) override;
+    HRESULT SetAxisMode(DWORD mode) override;
+    /// A detached unit cannot be acquired.
+    HRESULT PrepareAcquire() override;
+    /// A detached unit is lost for every Poll and read (DIERR_INPUTLOST).
+    HRESULT CheckDevice(bool reading) override;
+    HRESULT PollAnswer() override;
+    void ReadState(void* data) override;
+
     FakeUnit& unit_;
-    ULONG references_ = 1;
 };
 
 }  // namespace sorvane::fake

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "platform/dinput/fake/FakeDevice.h"
 #include "platform/dinput/fake/FakeInputObject.h"
 
 namespace sorvane::fake {
@@ -25,8 +24,7 @@ FakePad& FakeDirectInput::AddPad(PadConfig config) {
 }
 
 FakePad& FakeDirectInput::Pad(std::size_t index) {
-    if (index >= pads_.size())
-        throw std::out_of_range("no fake joypad " + std::to_string(index));
+    if (index >= pads_.size()) throw std::out_of_range("no fake joypad " + std::to_string(index));
     return pads_[index];
 }
 
@@ -41,7 +39,8 @@ void FakeDirectInput::FailNext(Call call, std::string_view target, HRESULT resul
 void FakeDirectInput::Inject(Failure failure) {
     if (failure.call == Call::AddRef || failure.call == Call::Release ||
         failure.call == Call::JoyGetNumDevs)
-        throw std::invalid_argument(std::string(CallName(failure.call)) + " cannot be made to fail");
+        throw std::invalid_argument(std::string(CallName(failure.call)) +
+                                    " cannot be made to fail");
     failures_.push_back(std::move(failure));
 }
 
@@ -70,15 +69,14 @@ std::vector<std::string> FakeDirectInput::LiveObjects() const {
 }
 
 HRESULT FakeDirectInput::Create(HINSTANCE instance, IDirectInput8A** object) {
-    const auto entry = Record(Call::Create, {});
     last_instance_ = instance;
     if (object != nullptr) *object = nullptr;
-    const auto failure = TakeFailure(Call::Create, {});
-    if (failure && FAILED(failure->result)) return Answer(entry, failure->result);
-    if (object == nullptr) return Answer(entry, DIERR_INVALIDPARAM);
-    inputs_.push_back(std::make_unique<FakeInputObject>(*this));
-    *object = inputs_.back().get();
-    return Answer(entry, failure ? failure->result : DI_OK);
+    return Intercept(Call::Create, {}, true, [&](int) {
+        if (object == nullptr) return DIERR_INVALIDPARAM;
+        inputs_.push_back(std::make_unique<RecordingInput>(*this, *new FakeInputObject(*this)));
+        *object = inputs_.back().get();
+        return DI_OK;
+    });
 }
 
 UINT FakeDirectInput::JoyGetNumDevs() {
@@ -119,9 +117,20 @@ FakeUnit* FakeDirectInput::FindUnit(const GUID& guid) {
     return nullptr;
 }
 
-IDirectInputDevice8A* FakeDirectInput::NewDevice(FakeUnit& unit) {
-    devices_.push_back(std::make_unique<FakeDevice>(*this, unit));
+IDirectInputDevice8A* FakeDirectInput::Wrap(IDirectInputDevice8A& inner, const GUID& guid) {
+    devices_.push_back(std::make_unique<RecordingDevice>(*this, *FindUnit(guid), inner));
     return devices_.back().get();
+}
+
+ULONG FakeDirectInput::CountReference(const std::string& target, ULONG& references, int delta) {
+    const Call call = delta > 0 ? Call::AddRef : Call::Release;
+    const auto entry = Record(call, target);
+    if (references == 0) {
+        Violation(target + "." + std::string(CallName(call)) + " after its last Release");
+        return static_cast<ULONG>(Answer(entry, 0));
+    }
+    references = delta > 0 ? references + 1 : references - 1;
+    return static_cast<ULONG>(Answer(entry, static_cast<HRESULT>(references)));
 }
 
 }  // namespace sorvane::fake

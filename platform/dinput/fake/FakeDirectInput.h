@@ -16,12 +16,13 @@
 //   fake.LiveObjects();  // objects still holding references: {} when all were released
 //   fake.Violations();   // misuse of released objects: {} for a sound caller
 //
-// The devices follow the contracts in IDirectInput8A.h and
-// IDirectInputDevice8A.h: reference counting, the data format before
-// Acquire, Acquire before Poll and GetDeviceState, the state size of the
-// data format, DIPROP_RANGE and DIPROP_AXISMODE with well-formed headers,
-// cooperative flags with one of exclusive/non-exclusive and one of
-// foreground/background (any window handle is accepted).
+// The devices are the layer's own DeviceBase over the scripted units, so they
+// keep exactly the rules the SDL devices keep (DeviceBase.h); only what a
+// device has and reads comes from the script. Controllers take relative axes
+// too and record the mode; the keyboard has no properties. Enumeration offers
+// game controllers (DI8DEVCLASS_GAMECTRL) only. Recording and failure
+// injection sit in the objects the caller holds (RecordingInput,
+// RecordingDevice), in front of those devices.
 //
 // Objects are kept until the FakeDirectInput goes, so a call on an object
 // whose last reference was given back is caught and listed in Violations()
@@ -44,11 +45,14 @@
 #include "platform/dinput/fake/FakeCall.h"
 #include "platform/dinput/fake/FakeKeyboard.h"
 #include "platform/dinput/fake/FakePad.h"
+#include "platform/dinput/fake/RecordingDevice.h"
+#include "platform/dinput/fake/RecordingInput.h"
 
 namespace sorvane::fake {
 
-class FakeDevice;
 class FakeInputObject;
+class RecordingDevice;
+class RecordingInput;
 
 class FakeDirectInput final : public DInputBackend {
 public:
@@ -119,18 +123,34 @@ public:
     UINT JoyGetNumDevs() override;
 
 private:
-    friend class FakeDevice;
     friend class FakeInputObject;
+    friend class RecordingDevice;
+    friend class RecordingInput;
 
-    // Appends a record and returns its index; the result is filled in on return.
+    /// Records `call` on `target`, then: a call on an object whose last
+    /// reference is gone (`alive` false) is listed in Violations and answers
+    /// E_FAIL; a failing rule answers its result without running `work`,
+    /// except that an enumeration first runs it offering at most the rule's
+    /// `offered` items; otherwise `work` runs and a succeeding rule's result
+    /// replaces its answer. `work` takes how many items an enumeration may
+    /// offer (-1: all) and answers the call's own result.
+    template <typename Work>
+    HRESULT Intercept(Call call, const std::string& target, bool alive, Work&& work,
+                      std::string detail = {}, std::string arguments = {});
+    /// Records AddRef (`delta` 1) or Release (-1) on `target` and applies it
+    /// to `references` unless the last reference is already gone (then a
+    /// violation, answering 0). Answers the new count.
+    ULONG CountReference(const std::string& target, ULONG& references, int delta);
+    /// Wraps a device just created by a FakeInputObject for the caller.
+    IDirectInputDevice8A* Wrap(IDirectInputDevice8A& inner, const GUID& guid);
+    /// The unit whose instance GUID is `guid`, or null.
+    FakeUnit* FindUnit(const GUID& guid);
     std::size_t Record(Call call, std::string target, std::string detail = {},
                        std::string arguments = {});
     HRESULT Answer(std::size_t entry, HRESULT result);
     // The rule that applies to this call, if any (consumes one use of it).
     std::optional<Failure> TakeFailure(Call call, std::string_view target);
     void Violation(std::string text) { violations_.push_back(std::move(text)); }
-    FakeUnit* FindUnit(const GUID& guid);
-    IDirectInputDevice8A* NewDevice(FakeUnit& unit);
 
     DInputBackend* previous_ = nullptr;
     FakeKeyboard keyboard_;
@@ -140,8 +160,47 @@ private:
     std::vector<CallRecord> log_;
     std::vector<std::string> violations_;
     HINSTANCE last_instance_ = nullptr;
-    std::vector<std::unique_ptr<FakeInputObject>> inputs_;
-    std::vector<std::unique_ptr<FakeDevice>> devices_;
+    // Destroyed before the units: devices first, as they hold the input objects.
+    std::vector<std::unique_ptr<RecordingInput>> inputs_;
+    std::vector<std::unique_ptr<RecordingDevice>> devices_;
 };
+
+template <typename Work>
+HRESULT FakeDirectInput::Intercept(Call call, const std::string& target, bool alive, Work&& work,
+                                   std::string detail, std::string arguments) {
+    const std::size_t entry = Record(call, target, std::move(detail), std::move(arguments));
+    if (!alive) {
+        // A CreateDevice is logged under the device it creates but made on the input object.
+        const std::string object = call == Call::CreateDevice ? "DirectInput" : target;
+        Violation(object + "." + std::string(CallName(call)) + " after its last Release");
+        return Answer(entry, E_FAIL);
+    }
+    const auto failure = TakeFailure(call, target);
+    const bool failing = failure && FAILED(failure->result);
+    const bool enumeration = call == Call::EnumDevices || call == Call::EnumObjects;
+    if (failing && !enumeration) return Answer(entry, failure->result);
+    const HRESULT own = work(failing ? failure->offered : -1);
+    return Answer(entry, failure ? failure->result : own);
+}
+
+/// Starts an enumeration through `run(callback, context)` with a callback that
+/// passes at most `budget` items (-1: every item) on to `callback`.
+template <typename Item, typename Run>
+HRESULT OfferAtMost(int budget, BOOL (*callback)(const Item*, void*), void* context, Run&& run) {
+    if (budget < 0 || callback == nullptr) return run(callback, context);
+    struct Budget {
+        BOOL (*callback)(const Item*, void*);
+        void* context;
+        int left;
+    } limited{callback, context, budget};
+    return run(
+        +[](const Item* item, void* self) -> BOOL {
+            auto& b = *static_cast<Budget*>(self);
+            if (b.left == 0) return DIENUM_STOP;
+            --b.left;
+            return b.callback(item, b.context);
+        },
+        &limited);
+}
 
 }  // namespace sorvane::fake

@@ -7,7 +7,9 @@ namespace sorvane::fake {
 
 FakeKeyboard::FakeKeyboard() : FakeUnit("Keyboard", GUID_SysKeyboard) {}
 
-FakeKeyboard& FakeKeyboard::SetKey(uint8_t dik, bool down) { return SetKeyByte(dik, down ? 0x80 : 0); }
+FakeKeyboard& FakeKeyboard::SetKey(uint8_t dik, bool down) {
+    return SetKeyByte(dik, down ? 0x80 : 0);
+}
 
 FakeKeyboard& FakeKeyboard::SetKeyByte(uint8_t dik, BYTE value) {
     keys_[dik] = value;

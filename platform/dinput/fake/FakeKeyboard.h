@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/fake/FakeUnit.h"
@@ -31,9 +30,11 @@ private:
     void FillCapabilities(DIDEVCAPS& caps) const override;
     // The keyboard offers no objects and has no axes: the input code never
     // asks it for any.
-    std::vector<DIDEVICEOBJECTINSTANCEA> Objects() const override { return {}; }
-    HRESULT SetRange(const DIPROPRANGE&) override { return DIERR_UNSUPPORTED; }
-    HRESULT SetAxisMode(const DIPROPDWORD&) override { return DIERR_UNSUPPORTED; }
+    bool DescribeObject(std::size_t, DIDEVICEOBJECTINSTANCEA&) const override { return false; }
+    bool HasAxisProperties() const override { return false; }
+    DWORD AxisCount() const override { return 0; }
+    void SetAxisRange(DWORD, ::AxisRange) override {}
+    HRESULT SetAxisMode(DWORD) override { return DIERR_UNSUPPORTED; }
     bool Polled() const override { return false; }
 
     std::array<uint8_t, 256> keys_{};

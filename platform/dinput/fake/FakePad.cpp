@@ -10,10 +10,10 @@ namespace sorvane::fake {
 namespace {
 
 constexpr DWORD kAxisOffsets[FakePad::kMaxAxes] = {
-    offsetof(DIJOYSTATE, lX),  offsetof(DIJOYSTATE, lY),  offsetof(DIJOYSTATE, lZ),
-    offsetof(DIJOYSTATE, lRx), offsetof(DIJOYSTATE, lRy), offsetof(DIJOYSTATE, lRz),
-    offsetof(DIJOYSTATE, rglSlider),
-    offsetof(DIJOYSTATE, rglSlider) + sizeof(LONG),
+    offsetof(DIJOYSTATE, lX),        offsetof(DIJOYSTATE, lY),
+    offsetof(DIJOYSTATE, lZ),        offsetof(DIJOYSTATE, lRx),
+    offsetof(DIJOYSTATE, lRy),       offsetof(DIJOYSTATE, lRz),
+    offsetof(DIJOYSTATE, rglSlider), offsetof(DIJOYSTATE, rglSlider) + sizeof(LONG),
 };
 constexpr const char* kAxisNames[FakePad::kMaxAxes] = {
     "X Axis", "Y Axis", "Z Axis", "X Rotation", "Y Rotation", "Z Rotation", "Slider", "Slider",
@@ -30,24 +30,29 @@ const GUID& AxisGuid(uint32_t axis) {
 
 LONG& AxisField(DIJOYSTATE& state, uint32_t axis) {
     switch (axis) {
-        case 0: return state.lX;
-        case 1: return state.lY;
-        case 2: return state.lZ;
-        case 3: return state.lRx;
-        case 4: return state.lRy;
-        case 5: return state.lRz;
-        default: return state.rglSlider[axis - 6];
+        case 0:
+            return state.lX;
+        case 1:
+            return state.lY;
+        case 2:
+            return state.lZ;
+        case 3:
+            return state.lRx;
+        case 4:
+            return state.lRy;
+        case 5:
+            return state.lRz;
+        default:
+            return state.rglSlider[axis - 6];
     }
 }
 
-DIDEVICEOBJECTINSTANCEA Object(const GUID& type_guid, DWORD offset, DWORD type, const char* name) {
-    DIDEVICEOBJECTINSTANCEA object{};
-    object.dwSize = sizeof(object);
+void Describe(DIDEVICEOBJECTINSTANCEA& object, const GUID& type_guid, DWORD offset, DWORD type,
+              const char* name) {
     object.guidType = type_guid;
     object.dwOfs = offset;
     object.dwType = type;
     std::snprintf(object.tszName, sizeof(object.tszName), "%s", name);
-    return object;
 }
 
 DIJOYSTATE RestingState() {
@@ -78,7 +83,8 @@ void FakePad::CheckButton(uint32_t button) const {
 }
 
 void FakePad::CheckAxis(uint32_t axis) const {
-    if (axis >= config_.axes) throw std::out_of_range(Name() + " has no axis " + std::to_string(axis));
+    if (axis >= config_.axes)
+        throw std::out_of_range(Name() + " has no axis " + std::to_string(axis));
 }
 
 FakePad& FakePad::SetButton(uint32_t button, bool down) {
@@ -155,51 +161,38 @@ void FakePad::FillCapabilities(DIDEVCAPS& caps) const {
     caps.dwPOVs = config_.povs;
 }
 
-std::vector<DIDEVICEOBJECTINSTANCEA> FakePad::Objects() const {
-    std::vector<DIDEVICEOBJECTINSTANCEA> objects;
-    for (uint32_t axis = 0; axis < config_.axes; ++axis)
-        objects.push_back(Object(AxisGuid(axis), kAxisOffsets[axis], AxisType(axis), kAxisNames[axis]));
+bool FakePad::DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const {
     static constexpr GUID kNoGuid{};
-    for (uint32_t button = 0; button < config_.buttons; ++button) {
+    if (index < config_.axes) {
+        const auto axis = static_cast<uint32_t>(index);
+        Describe(object, AxisGuid(axis), kAxisOffsets[axis], AxisType(axis), kAxisNames[axis]);
+        return true;
+    }
+    index -= config_.axes;
+    if (index < config_.buttons) {
+        const auto button = static_cast<uint32_t>(index);
         const std::string name = "Button " + std::to_string(button);
-        objects.push_back(Object(kNoGuid, offsetof(DIJOYSTATE, rgbButtons) + button,
-                                 DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(button), name.c_str()));
+        Describe(object, kNoGuid, offsetof(DIJOYSTATE, rgbButtons) + button,
+                 DIDFT_PSHBUTTON | DIDFT_MAKEINSTANCE(button), name.c_str());
+        return true;
     }
-    for (uint32_t pov = 0; pov < config_.povs; ++pov) {
+    index -= config_.buttons;
+    if (index < config_.povs) {
+        const auto pov = static_cast<uint32_t>(index);
         const std::string name = "Hat " + std::to_string(pov);
-        objects.push_back(Object(kNoGuid, offsetof(DIJOYSTATE, rgdwPOV) + 4 * pov,
-                                 DIDFT_POV | DIDFT_MAKEINSTANCE(pov), name.c_str()));
+        Describe(object, kNoGuid, offsetof(DIJOYSTATE, rgdwPOV) + 4 * pov,
+                 DIDFT_POV | DIDFT_MAKEINSTANCE(pov), name.c_str());
+        return true;
     }
-    return objects;
+    return false;
 }
 
-HRESULT FakePad::SetRange(const DIPROPRANGE& range) {
-    if (range.lMin >= range.lMax) return DIERR_INVALIDPARAM;
-    const DWORD how = range.diph.dwHow;
-    const DWORD obj = range.diph.dwObj;
-    if (how == DIPH_DEVICE) {
-        if (obj != 0) return DIERR_INVALIDPARAM;
-        for (uint32_t axis = 0; axis < config_.axes; ++axis) ranges_[axis] = {range.lMin, range.lMax};
-        return DI_OK;
-    }
-    for (uint32_t axis = 0; axis < config_.axes; ++axis) {
-        const bool match = how == DIPH_BYID ? (DIDFT_GETTYPE(obj) & DIDFT_AXIS) != 0 &&
-                                                  DIDFT_GETINSTANCE(obj) == axis
-                           : how == DIPH_BYOFFSET ? obj == kAxisOffsets[axis]
-                                                  : false;
-        if (match) {
-            ranges_[axis] = {range.lMin, range.lMax};
-            return DI_OK;
-        }
-    }
-    return DIERR_INVALIDPARAM;
+void FakePad::SetAxisRange(DWORD axis, ::AxisRange range) {
+    ranges_[axis] = {range.min, range.max};
 }
 
-HRESULT FakePad::SetAxisMode(const DIPROPDWORD& mode) {
-    if (mode.diph.dwHow != DIPH_DEVICE || mode.diph.dwObj != 0) return DIERR_INVALIDPARAM;
-    if (mode.dwData != DIPROPAXISMODE_ABS && mode.dwData != DIPROPAXISMODE_REL)
-        return DIERR_INVALIDPARAM;
-    axis_mode_ = mode.dwData;
+HRESULT FakePad::SetAxisMode(DWORD mode) {
+    axis_mode_ = mode;
     ++axis_mode_settings_;
     return DI_OK;
 }

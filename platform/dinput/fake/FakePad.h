@@ -8,7 +8,6 @@
 #include <deque>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/fake/FakeUnit.h"
@@ -83,9 +82,12 @@ private:
     DWORD NativeDataSize() const override;
     void ReadState(void* data) override;
     void FillCapabilities(DIDEVCAPS& caps) const override;
-    std::vector<DIDEVICEOBJECTINSTANCEA> Objects() const override;
-    HRESULT SetRange(const DIPROPRANGE& range) override;
-    HRESULT SetAxisMode(const DIPROPDWORD& mode) override;
+    bool DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const override;
+    bool HasAxisProperties() const override { return true; }
+    DWORD AxisCount() const override { return config_.axes; }
+    void SetAxisRange(DWORD axis, ::AxisRange range) override;
+    /// Takes absolute and relative axes alike; the input code asks for absolute.
+    HRESULT SetAxisMode(DWORD mode) override;
     bool Polled() const override { return polled_; }
 
     void CheckButton(uint32_t button) const;

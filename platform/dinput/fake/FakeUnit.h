@@ -1,16 +1,21 @@
 // What the joypad API double keeps about one input device (the keyboard or a
-// game controller): whether it is plugged in, and what its device objects
-// were told (data format, cooperation, acquisition). The keyboard and the
-// controllers add their own state on top.
+// game controller): whether it is plugged in, what its device objects were
+// told (data format, cooperation, acquisition), and what a device of its
+// kind has and reads. The keyboard and the controllers add their own state
+// on top.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/dinput/AxisRange.h"
 #include "platform/dinput/DInputTypes.h"
 
 namespace sorvane::fake {
+
+class FakeDevice;
 
 class FakeUnit {
 public:
@@ -30,41 +35,51 @@ public:
     void SetAttached(bool attached);
     bool Attached() const { return attached_; }
 
-    /// Whether its devices are acquired at the moment.
-    bool Acquired() const { return acquired_; }
-    /// dwDataSize of the data format set through SetDataFormat: 256 for the
-    /// keyboard format, 80 for the joystick format, 0 while none is set.
-    DWORD DataSize() const { return data_size_; }
-    /// The window and DISCL_ flags of the latest successful SetCooperativeLevel
-    /// (null and 0 before).
-    HWND CooperativeWindow() const { return cooperative_window_; }
-    DWORD CooperativeFlags() const { return cooperative_flags_; }
+    /// Whether one of its devices is acquired at the moment.
+    bool Acquired() const;
+    /// dwDataSize of the data format set through SetDataFormat on its latest
+    /// device: 256 for the keyboard format, 80 for the joystick format, 0
+    /// while none is set.
+    DWORD DataSize() const;
+    /// The window and DISCL_ flags of its latest device's latest successful
+    /// SetCooperativeLevel (null and 0 before).
+    HWND CooperativeWindow() const;
+    DWORD CooperativeFlags() const;
 
     /// References held now on all device objects created for it.
     uint32_t References() const { return references_; }
     /// Device objects created for it so far.
     uint32_t DevicesCreated() const { return devices_created_; }
 
+    // --- What a device of this kind has and reads (FakeDevice asks) ----------
+
+    /// The size of its state: 256 for the keyboard, 80 for a controller.
+    virtual DWORD NativeDataSize() const = 0;
+    /// Copies the state a successful read reports (NativeDataSize bytes).
+    virtual void ReadState(void* data) = 0;
+    virtual void FillCapabilities(DIDEVCAPS& caps) const = 0;
+    /// Object `index` (axes, then buttons, then hats); false past the last.
+    virtual bool DescribeObject(std::size_t index, DIDEVICEOBJECTINSTANCEA& object) const = 0;
+    virtual bool HasAxisProperties() const = 0;
+    virtual DWORD AxisCount() const = 0;
+    virtual void SetAxisRange(DWORD axis, ::AxisRange range) = 0;
+    virtual HRESULT SetAxisMode(DWORD mode) = 0;
+    /// Whether Poll does anything (DI_OK) or not (DI_NOEFFECT).
+    virtual bool Polled() const = 0;
+
 protected:
     FakeUnit(std::string name, const GUID& guid) : name_(std::move(name)), guid_(guid) {}
 
 private:
     friend class FakeDevice;
-
-    // What a device of this kind does; all devices of one unit share the
-    // unit's state, a simplification no caller of ours can observe.
-    virtual DWORD NativeDataSize() const = 0;
-    virtual void ReadState(void* data) = 0;
-    virtual void FillCapabilities(DIDEVCAPS& caps) const = 0;
-    virtual std::vector<DIDEVICEOBJECTINSTANCEA> Objects() const = 0;
-    virtual HRESULT SetRange(const DIPROPRANGE& range) = 0;
-    virtual HRESULT SetAxisMode(const DIPROPDWORD& mode) = 0;
-    virtual bool Polled() const = 0;
+    friend class RecordingDevice;
 
     std::string name_;
     GUID guid_;
     bool attached_ = true;
-    bool acquired_ = false;
+    // The live device objects, oldest first; the last one's settings are
+    // what the accessors report, and kept once it is gone.
+    std::vector<FakeDevice*> devices_;
     DWORD data_size_ = 0;
     HWND cooperative_window_ = nullptr;
     DWORD cooperative_flags_ = 0;
