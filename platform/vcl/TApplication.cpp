@@ -27,8 +27,6 @@ public:
     }
 };
 
-void vcl_detail::ShowCurrentException() { TApplication::HandleException(); }
-
 TApplication::TApplication(int& argc, char** argv)
     : app_(std::make_unique<GuardedApplication>(argc, argv)) {
     // The main form's closing ends the loop; hidden forms and message boxes play no part.

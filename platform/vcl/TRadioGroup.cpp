@@ -51,7 +51,7 @@ void TRadioGroup::SetItemIndex(int index) {
     if (index_ >= 0) Guarded(OnClick, this);
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void TRadioGroup::setDeferredItemIndex(int index) {
     if (items_.isEmpty()) {
         pendingIndex_ = index;
         hasPendingIndex_ = true;

@@ -29,7 +29,7 @@ struct Group {
         group.setTitle(QStringLiteral("group"));
         group.setGeometry(0, 0, 185, 97);
         group.setItems(texts);
-        group.setItemIndex(marked);
+        group.setDeferredItemIndex(marked);
         group.OnClick = [this](TObject* sender) {
             EXPECT_EQ(sender, &group);
             ++clicks;
@@ -135,7 +135,7 @@ TEST_F(RadioGroupUserTest, ClickAfterUnmarkingMarksAgain) {
 
 TEST(RadioGroupTest, IndexFromTheDescriptionBeforeItsItemsIsApplied) {
     TRadioGroup group;
-    group.setItemIndex(1);
+    group.setDeferredItemIndex(1);
     group.setItems({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_TRUE(group.Button(1)->isChecked());
