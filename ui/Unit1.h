@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -98,8 +99,17 @@ public:
     std::int32_t AssignStep = 0;
     /// Buttons captured so far by the automatic assignment.
     std::array<std::int32_t, 6> AssignedButtons{};
+    /// The settings file exists but was not read whole: the next save asks
+    /// before it replaces the file, until the user has agreed once.
+    bool AskBeforeReplacingFile = false;
 
 private:
+    /// The save behind SaveButtonClick: true only when the file was written.
+    bool SaveSettings();
+    /// What a save writes for function `function` (an index into the function
+    /// table): the entry its list selects, or the stored button when the list
+    /// has no selection.
+    std::int32_t ButtonToSave(std::size_t function);
     void BindHandlers();
     void DetectJoypads();
     void ShowJoypadSettings();
