@@ -66,6 +66,7 @@ private:
     void RebuildButtons();
     void LayoutButtons();
     void ShowMark();
+    void UpdateFocusProxy();
     void ButtonToggled(int index, bool checked);
 
     QStringList items_;
