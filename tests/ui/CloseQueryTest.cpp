@@ -1,6 +1,9 @@
 // Closing the window: the question about unsaved changes and its three
 // answers, for the close button and for the title bar's close box.
+#include <QApplication>
 #include <QTest>
+
+#include "platform/vcl/TApplication.h"
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
@@ -126,6 +129,82 @@ TEST_F(WindowTest, VanishedDirectoryOnCloseKeepsTheWindowOpen) {
     std::filesystem::create_directory(dir);
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(Form1->Modified);
+}
+
+// The desktop session is about to end: the same question as for a close; an
+// answer that would keep the window open asks the session not to end.
+struct SessionEndCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> file;  // none when empty
+    bool modify;
+    std::vector<int> answers;  // the close question's, then the save's question
+    bool agreed;
+    bool written;
+};
+void PrintTo(const SessionEndCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionEndTest : public WindowTest, public ::testing::WithParamInterface<SessionEndCase> {};
+
+TEST_P(SessionEndTest, AsksAsForACloseAndThenClosesWithoutAsking) {
+    const SessionEndCase& c = GetParam();
+    AttachPads({10});
+    if (!c.file.empty()) WriteInf(c.file);
+    const std::optional<std::string> before = InfBytes();
+    StartWindow();
+    if (c.modify) ClickItem(Form1->WindowSetting, 1);
+    for (int answer : c.answers) Answer({answer});
+
+    EXPECT_EQ(Application->QueryEndSession(), c.agreed);
+
+    ASSERT_EQ(Boxes().size(), c.answers.size());
+    if (!c.answers.empty()) {
+        EXPECT_EQ(Boxes()[0].text, kCloseQuestion);
+    }
+    if (c.written) {
+        EXPECT_EQ(InfValues()["WINDOW"], "1");
+    } else {
+        EXPECT_EQ(InfBytes(), before);
+    }
+    EXPECT_TRUE(Form1->isVisible()) << "the session manager closes the window later";
+
+    if (c.agreed) {
+        // The session manager then closes the window: the answer stands.
+        Form1->close();
+        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_EQ(Boxes().size(), c.answers.size());
+    } else {
+        // The session goes on, and so does the window with its unsaved changes.
+        EXPECT_TRUE(Form1->Modified);
+        Answer({IDCANCEL});
+        Form1->close();
+        EXPECT_EQ(Boxes().size(), c.answers.size() + 1) << "a later close asks again";
+        EXPECT_TRUE(Form1->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SessionEndTest,
+    ::testing::Values(SessionEndCase{"Unchanged", {}, false, {}, true, false},
+                      SessionEndCase{"Yes", {}, true, {IDYES}, true, true},
+                      SessionEndCase{"No", {}, true, {IDNO}, true, false},
+                      SessionEndCase{"Cancel", {}, true, {IDCANCEL}, false, false},
+                      SessionEndCase{
+                          "YesThenDuplicateNo", kSharedButton, true, {IDYES, IDNO}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, SessionGoingOnAfterAllAsksAgainOnClose) {
+    StartWindow();
+    QApplication::setActiveWindow(Form1);
+    ClickItem(Form1->WindowSetting, 1);
+    Answer({IDNO});
+    ASSERT_TRUE(Application->QueryEndSession());
+
+    // Another program kept the session going and the user works on.
+    QTest::keyClick(Form1->SaveButton, Qt::Key_A);
+    Answer({IDCANCEL});
+    Form1->close();
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_TRUE(Form1->isVisible());
 }
 
 }  // namespace
