@@ -38,10 +38,12 @@ public:
 
     // --- handlers (bound in the constructor) ---
 
-    /// Start-up: load the settings, detect joypads, show the settings, clear
-    /// Modified, set the hints.
+    /// Start-up: load the settings (saying so when the file exists but was not
+    /// read whole), detect joypads, show the settings, clear Modified, set the
+    /// hints.
     void FormCreate(TObject* Sender);
-    /// Every close asks here; with unsaved changes: save (Yes), discard (No) or stay (Cancel).
+    /// Every close asks here; with unsaved changes: save (Yes; the window stays
+    /// open when the save did not write the file), discard (No) or stay (Cancel).
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     /// Remembers whether Shift and Ctrl were held during the last movement over
     /// the bare window, the banner or the first page (picks the About picture).
@@ -49,7 +51,8 @@ public:
     /// Opens the About box modally.
     void Image1Click(TObject* Sender);
     /// Takes the controls into the settings and writes the file; asks first when
-    /// two joypad functions share a button.
+    /// two joypad functions share a button, and before replacing a file that
+    /// was not read whole.
     void SaveButtonClick(TObject* Sender);
     /// Resets the settings to their defaults in the window (not in the file).
     void InitializeButtonClick(TObject* Sender);
@@ -76,8 +79,9 @@ public:
     /// Puts the settings record into the controls (each through its own setter,
     /// so the controls' handlers run as for a change), joypad lists last.
     void ShowSettings();
-    /// True when two of the six function lists select the same entry; always
-    /// false without a usable joypad.
+    /// True when two of the six functions would be saved with the same button
+    /// (a list without a selection keeps its stored button); always false
+    /// without a usable joypad.
     bool HasDuplicateButtons();
 
     // --- owned objects, in construction order ---
