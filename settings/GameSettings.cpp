@@ -1,7 +1,11 @@
 // Loading, saving and resetting the game settings record.
 #include "settings/GameSettings.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace {
 
@@ -50,9 +54,38 @@ constexpr std::array<Field, 6> kButtons = {kShot, kBomb, kChange, kReverse, kPau
 
 }  // namespace
 
-void LoadGameSettings(COrunInf& inf, GameSettings& settings) {
+namespace {
+
+// Only a file that is plainly not there counts as absent; anything else that
+// keeps it from being opened (permissions, a directory in its place) means
+// there may be settings that were not read.
+bool SettingsFileAbsent() {
+    struct stat st;
+    return ::stat(kSettingsFileName, &st) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
+SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings) {
+    SettingsLoad result;
     inf.Clear();
-    if (!inf.Load(kSettingsFileName)) {
+    // Load leaves LastMessage alone unless something failed, so an empty one
+    // afterwards tells a file read to its end from one cut short.
+    inf.LastMessage[0] = '\0';
+    const bool opened = inf.Load(kSettingsFileName);
+    if (!opened) {
+        result.file =
+            SettingsFileAbsent() ? SettingsFileRead::kAbsent : SettingsFileRead::kCutShort;
+    } else if (inf.LastMessage[0] != '\0') {
+        result.file = SettingsFileRead::kCutShort;
+    }
+    if (result.file == SettingsFileRead::kCutShort) {
+        // Taken now: the look-ups below overwrite the store's message.
+        std::copy_n(inf.LastMessage, result.message.size(), result.message.begin());
+        result.message.back() = '\0';
+    }
+
+    if (!opened) {
         for (const Field& field : kButtons) inf.WriteInt(field.key, field.fallback);
     }
     for (const Field& field : kReadOrder) {
@@ -60,6 +93,7 @@ void LoadGameSettings(COrunInf& inf, GameSettings& settings) {
             settings.*field.member = field.fallback;
         }
     }
+    return result;
 }
 
 bool SaveGameSettings(COrunInf& inf, GameSettings& settings) {

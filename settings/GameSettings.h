@@ -3,6 +3,7 @@
 // and the procedures that load, save and reset them through a COrunInf store.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "settings/COrunInf.h"
@@ -33,14 +34,32 @@ struct GameSettings {
 /// The settings file, relative to the process's current directory.
 inline constexpr char kSettingsFileName[] = "Sorvane.inf";
 
+/// How much of the settings file a load took in.
+enum class SettingsFileRead {
+    kWhole,     // read to its end
+    kAbsent,    // there is no file: the normal first start
+    kCutShort,  // the file exists but could not be opened, or reading stopped
+                // early (a read error or a rejected line)
+};
+
+/// What LoadGameSettings found, for the window to tell the user.
+struct SettingsLoad {
+    SettingsFileRead file = SettingsFileRead::kWhole;
+    /// For kCutShort the store's message that says why (NUL-terminated CP932:
+    /// "cannot open", "cannot read" or the rejected line); empty otherwise.
+    std::array<char, 256> message{};
+};
+
 /// Clears `inf` and loads kSettingsFileName into it. When the file cannot be
 /// opened, first adds SHOT 0, BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4 and SSHOT 5
 /// to the store, so that a later save starts with them. Then reads every field
 /// from the store's current section; a field whose key is missing or not a
 /// number takes its default (BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4, SSHOT 5,
 /// ANTIALIAS 1, everything else 0). Values are taken without range checks.
-/// The store's LastMessage is left for the caller; nothing is shown.
-void LoadGameSettings(COrunInf& inf, GameSettings& settings);
+/// Returns whether the file was read whole; nothing is shown. The store's
+/// LastMessage is emptied before loading and afterwards holds the last failure
+/// of the load or of the look-ups.
+SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings);
 
 /// Writes all eighteen fields into `inf` (keys the store has keep their place,
 /// new ones are added at the end in the record's order) and saves the store

@@ -11,6 +11,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/TPageControl.h"
 #include "ui/FormFont.h"
+#include "ui/JoypadFunctions.h"
 #include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -128,7 +129,14 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    LoadGameSettings(Inf, Settings);
+    const SettingsLoad load = LoadGameSettings(Inf, Settings);
+    // A missing file is the normal first start; one that exists and was not
+    // read whole is said at once, and a save asks before replacing it.
+    if (load.file == SettingsFileRead::kCutShort) {
+        AskBeforeReplacingFile = true;
+        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(std::string_view(
+            load.message.data(), strnlen(load.message.data(), load.message.size()))));
+    }
     DetectJoypads();
     ShowSettings();
     Modified = false;
@@ -175,23 +183,33 @@ void TForm1::ShowSettings() {
     ShowJoypadSettings();
 }
 
-void TForm1::SaveButtonClick(TObject*) {
+void TForm1::SaveButtonClick(TObject*) { SaveSettings(); }
+
+bool TForm1::SaveSettings() {
     if (HasDuplicateButtons()) {
         const int answer = MessageBox(
             QString::fromUtf8("ジョイパッドのボタン設定が重複しています。\nこのまま保存しますか？"),
             Caption(), MB_ICONWARNING | MB_YESNO);
-        if (answer != IDYES) return;
+        if (answer != IDYES) return false;
+    }
+
+    // What the file held beyond the point where reading stopped is in no
+    // control; replacing the file loses it, so the user decides once.
+    if (AskBeforeReplacingFile) {
+        const int answer = MessageBox(
+            QString::fromUtf8("設定ファイル[Sorvane.inf]を最後まで読み込めませんでした。\n"
+                              "保存すると、読み込めなかった設定は失われます。\n"
+                              "このまま保存しますか？"),
+            Caption(), MB_ICONWARNING | MB_YESNO);
+        if (answer != IDYES) return false;
+        AskBeforeReplacingFile = false;
     }
 
     // Without a usable joypad the lists are disabled and not read: the stored
     // assignments pass through unchanged.
     if (JoypadCount > 0) {
-        Settings.SHOT = ShotButtonBox->ItemIndex();
-        Settings.BOMB = BombButtonBox->ItemIndex();
-        Settings.CHANGE = ChangeButtonBox->ItemIndex();
-        Settings.REVERSE = ReverseButtonBox->ItemIndex();
-        Settings.PAUSE = PauseButtonBox->ItemIndex();
-        Settings.SSHOT = ScreenShotButtonBox->ItemIndex();
+        for (std::size_t i = 0; i < sorvane::ui::kJoypadFunctionCount; ++i)
+            Settings.*sorvane::ui::kJoypadFunctions[i].field = ButtonToSave(i);
     }
     Settings.WINDOW = WindowSetting->ItemIndex();
     Settings.FRAMESKIP = FrameSkipSetting->ItemIndex();
@@ -212,7 +230,7 @@ void TForm1::SaveButtonClick(TObject*) {
         Modified = false;
         MessageWindow->Clear();
         AppendMessage("設定をファイルに保存しました。");
-        return;
+        return true;
     }
 
     // The store names the file and what went wrong; a failure must never pass
@@ -225,6 +243,7 @@ void TForm1::SaveButtonClick(TObject*) {
     } else {
         AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(stored));
     }
+    return false;
 }
 
 void TForm1::InitializeButtonClick(TObject*) {
@@ -235,15 +254,16 @@ void TForm1::InitializeButtonClick(TObject*) {
 
 void TForm1::CloseButtonClick(TObject*) { Close(); }
 
-void TForm1::FormCloseQuery(TObject* Sender, bool& CanClose) {
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     if (!Modified) return;
     const int answer =
         MessageBox(QString::fromUtf8("設定が保存されていません。\n設定を保存して、終了しますか？"),
                    Caption(), MB_ICONWARNING | MB_YESNOCANCEL);
     if (answer == IDYES) {
-        // The window closes whatever the save did (also after No to the
-        // duplicate question or a failed write).
-        SaveButtonClick(Sender);
+        // Only settings that reached the file may close the window: after No
+        // to one of the save's questions or a failed write it stays open,
+        // with the pane as the save left it.
+        if (!SaveSettings()) CanClose = false;
     } else if (answer == IDNO) {
         // Close without saving.
     } else {

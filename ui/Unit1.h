@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,10 +38,12 @@ public:
 
     // --- handlers (bound in the constructor) ---
 
-    /// Start-up: load the settings, detect joypads, show the settings, clear
-    /// Modified, set the hints.
+    /// Start-up: load the settings (saying so when the file exists but was not
+    /// read whole), detect joypads, show the settings, clear Modified, set the
+    /// hints.
     void FormCreate(TObject* Sender);
-    /// Every close asks here; with unsaved changes: save (Yes), discard (No) or stay (Cancel).
+    /// Every close asks here; with unsaved changes: save (Yes; the window stays
+    /// open when the save did not write the file), discard (No) or stay (Cancel).
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     /// Remembers whether Shift and Ctrl were held during the last movement over
     /// the bare window, the banner or the first page (picks the About picture).
@@ -48,7 +51,8 @@ public:
     /// Opens the About box modally.
     void Image1Click(TObject* Sender);
     /// Takes the controls into the settings and writes the file; asks first when
-    /// two joypad functions share a button.
+    /// two joypad functions share a button, and before replacing a file that
+    /// was not read whole.
     void SaveButtonClick(TObject* Sender);
     /// Resets the settings to their defaults in the window (not in the file).
     void InitializeButtonClick(TObject* Sender);
@@ -75,8 +79,9 @@ public:
     /// Puts the settings record into the controls (each through its own setter,
     /// so the controls' handlers run as for a change), joypad lists last.
     void ShowSettings();
-    /// True when two of the six function lists select the same entry; always
-    /// false without a usable joypad.
+    /// True when two of the six functions would be saved with the same button
+    /// (a list without a selection keeps its stored button); always false
+    /// without a usable joypad.
     bool HasDuplicateButtons();
 
     // --- owned objects, in construction order ---
@@ -98,8 +103,17 @@ public:
     std::int32_t AssignStep = 0;
     /// Buttons captured so far by the automatic assignment.
     std::array<std::int32_t, 6> AssignedButtons{};
+    /// The settings file exists but was not read whole: the next save asks
+    /// before it replaces the file, until the user has agreed once.
+    bool AskBeforeReplacingFile = false;
 
 private:
+    /// The save behind SaveButtonClick: true only when the file was written.
+    bool SaveSettings();
+    /// What a save writes for function `function` (an index into the function
+    /// table): the entry its list selects, or the stored button when the list
+    /// has no selection.
+    std::int32_t ButtonToSave(std::size_t function);
     void BindHandlers();
     void DetectJoypads();
     void ShowJoypadSettings();

@@ -40,14 +40,21 @@ void TForm1::ShowJoypadSettings() {
     }
 }
 
+std::int32_t TForm1::ButtonToSave(std::size_t function) {
+    // A list shows no selection when its stored button lies beyond the pad's
+    // buttons; the stored button is kept then rather than lost as -1.
+    const auto& entry = kJoypadFunctions[function];
+    const int selected = (this->*entry.list)->ItemIndex();
+    return selected >= 0 ? selected : Settings.*entry.field;
+}
+
 bool TForm1::HasDuplicateButtons() {
     if (JoypadCount < 1) return false;
-    // Plain indices: two lists without a selection (-1) count as equal.
+    // The values the save will write: two lists without a selection clash
+    // only when their stored buttons do.
     for (std::size_t a = 0; a < kJoypadFunctions.size(); ++a) {
         for (std::size_t b = a + 1; b < kJoypadFunctions.size(); ++b) {
-            if ((this->*kJoypadFunctions[a].list)->ItemIndex() ==
-                (this->*kJoypadFunctions[b].list)->ItemIndex())
-                return true;
+            if (ButtonToSave(a) == ButtonToSave(b)) return true;
         }
     }
     return false;

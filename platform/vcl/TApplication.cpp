@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSessionManager>
+#include <algorithm>
 #include <exception>
 
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/ScanCode.h"
+#include "platform/vcl/TForm.h"
 
 TApplication* Application = nullptr;
 
@@ -27,12 +30,19 @@ public:
     }
 };
 
-void vcl_detail::ShowCurrentException() { TApplication::HandleException(); }
-
 TApplication::TApplication(int& argc, char** argv)
     : app_(std::make_unique<GuardedApplication>(argc, argv)) {
     // The main form's closing ends the loop; hidden forms and message boxes play no part.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the desktop session ends (X11 session management), the forms are asked as for a
+    // close. Qt wants this handled inside the signal, and asking the user needs the session
+    // manager's leave; without it (a mere checkpoint, or a manager in a hurry) nothing is asked.
+    QObject::connect(
+        app_.get(), &QGuiApplication::commitDataRequest, app_.get(),
+        [this](QSessionManager& manager) {
+            if (manager.allowsInteraction() && !QueryEndSession()) manager.cancel();
+        },
+        Qt::DirectConnection);
     title_ = QCoreApplication::applicationName();
     Application = this;
 }
@@ -108,8 +118,13 @@ void TApplication::SetKeyHandler(std::function<void(std::uint8_t, bool)> onKey,
 
 void TApplication::FilterEvent(QObject* receiver, QEvent* event) {
     switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (event->spontaneous()) sessionEndAgreed_.clear();
+            return;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            if (event->type() == QEvent::KeyPress && event->spontaneous())
+                sessionEndAgreed_.clear();
             // Only the key events the window system delivers to a widget of the active
             // window; widgets that pass events on resend them non-spontaneously.
             if (!onKey_ || !event->spontaneous() || !receiver->isWidgetType()) return;
@@ -137,3 +152,25 @@ void TApplication::FilterEvent(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ReleaseAllKeys() { Guarded(onReleaseAll_); }
+
+bool TApplication::QueryEndSession() {
+    sessionEndAgreed_.clear();
+    std::vector<QPointer<QWidget>> agreed;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TForm*>(widget);
+        if (form == nullptr || !form->isVisible()) continue;
+        bool canClose = true;
+        // A query that failed has not agreed, as for a close.
+        if (!Guarded(form->OnCloseQuery, form, canClose) || !canClose) return false;
+        agreed.emplace_back(form);
+    }
+    // The session manager ends the application by closing its windows, which would ask a
+    // second time what the user has just answered.
+    sessionEndAgreed_ = std::move(agreed);
+    return true;
+}
+
+bool TApplication::SessionEndAgreed(const QWidget* form) const {
+    return std::any_of(sessionEndAgreed_.begin(), sessionEndAgreed_.end(),
+                       [form](const QPointer<QWidget>& agreed) { return agreed.data() == form; });
+}

@@ -75,6 +75,19 @@ public:
     /// Called by the event guard with every event before it is dispatched.
     void FilterEvent(QObject* receiver, QEvent* event);
 
+    /// The desktop session is about to end: runs the close query of every visible form, as a
+    /// close would, and returns false as soon as one keeps its form open (the session manager
+    /// is then asked to cancel the end of the session). When all agree, returns true, and the
+    /// forms then close without asking again, so that the session can end; a key or mouse
+    /// button pressed in the application afterwards (the session went on after all) makes
+    /// them ask again. The session manager's request to save (on X11) arrives here when it
+    /// lets the application ask the user; without that leave nothing is asked.
+    bool QueryEndSession();
+
+    /// True when `form` agreed in the latest QueryEndSession that agreed as a whole, until the
+    /// user next presses a key or a mouse button.
+    bool SessionEndAgreed(const QWidget* form) const;
+
 private:
     struct Form {
         QPointer<QWidget> form;
@@ -97,6 +110,7 @@ private:
     QPointer<QWidget> mainForm_;
     QString title_;
     bool terminated_ = false;
+    std::vector<QPointer<QWidget>> sessionEndAgreed_;
     std::function<void(std::uint8_t, bool)> onKey_;
     std::function<void()> onReleaseAll_;
 };

@@ -63,8 +63,10 @@ void TForm::hideEvent(QHideEvent* event) {
 void TForm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     // A close query that failed has not agreed: the form stays open, as its unsaved
-    // state may be what the query was protecting.
-    if (!Guarded(OnCloseQuery, this, canClose)) canClose = false;
+    // state may be what the query was protecting. The end of the desktop session has
+    // been agreed already, by the same query.
+    const bool agreed = Application && Application->SessionEndAgreed(this);
+    if (!agreed && !Guarded(OnCloseQuery, this, canClose)) canClose = false;
     if (!canClose) {
         event->ignore();
         return;

@@ -27,8 +27,9 @@ public:
     /// through the hook (before the hook is called).
     TNotifyEvent OnShow;
 
-    /// Asked on every close (Close(), the close box, the window manager): CanClose is true on
-    /// entry; setting it to false keeps the form open.
+    /// Asked on every close (Close(), the close box, the window manager) and before the desktop
+    /// session ends (TApplication::QueryEndSession): CanClose is true on entry; setting it to
+    /// false keeps the form open. Once the end of the session was agreed, closes do not ask.
     TCloseQueryEvent OnCloseQuery;
 
     /// Mouse movements over the form where no child control covers it (no button needed).

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QRadioButton>
 #include <algorithm>
+#include <functional>
 
 #include "platform/vcl/Guard.h"
 
@@ -18,13 +19,24 @@ class RadioItem : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
+    /// Runs after Qt has given the items of the group their own Tab policies.
+    std::function<void()> onFocusIn;
+
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        if (onFocusIn) onFocusIn();
+    }
 };
 
 }  // namespace
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {}
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+    // The group is one stop of the Tab key, in the place the window gives
+    // it; the focus itself goes on to the marked item (see UpdateFocusProxy).
+    setFocusPolicy(Qt::TabFocus);
+}
 
 TRadioGroup::~TRadioGroup() = default;
 
@@ -51,7 +63,7 @@ void TRadioGroup::SetItemIndex(int index) {
     if (index_ >= 0) Guarded(OnClick, this);
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void TRadioGroup::setDeferredItemIndex(int index) {
     if (items_.isEmpty()) {
         pendingIndex_ = index;
         hasPendingIndex_ = true;
@@ -92,6 +104,7 @@ void TRadioGroup::RebuildButtons() {
     group_->setExclusive(true);
     for (int i = 0; i < ItemCount(); ++i) {
         auto* button = new RadioItem(items_[i], this);
+        button->onFocusIn = [this] { UpdateFocusProxy(); };
         button->setToolTip(hint_);
         group_->addButton(button, i);
         connect(button, &QAbstractButton::toggled, this,
@@ -122,6 +135,19 @@ void TRadioGroup::LayoutButtons() {
     }
 }
 
+void TRadioGroup::UpdateFocusProxy() {
+    // Without a proxy a group that takes focus would hold it itself and
+    // show nothing; with nothing marked the first item stands in. Only that
+    // item takes the Tab key: Qt's own rule (the checked button of a group)
+    // is applied only when an item receives the focus, so it lags behind a
+    // mark the program moves, and with nothing marked it lets every item in.
+    QRadioButton* target = nullptr;
+    if (!buttons_.empty()) target = buttons_[static_cast<std::size_t>(std::max(index_, 0))];
+    for (QRadioButton* button : buttons_)
+        button->setFocusPolicy(button == target ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusProxy(target);
+}
+
 void TRadioGroup::ShowMark() {
     if (!group_) return;
     markingByProgram_ = true;
@@ -134,10 +160,12 @@ void TRadioGroup::ShowMark() {
         group_->setExclusive(true);
     }
     markingByProgram_ = false;
+    UpdateFocusProxy();
 }
 
 void TRadioGroup::ButtonToggled(int index, bool checked) {
     if (markingByProgram_ || !checked || index == index_) return;
     index_ = index;
+    UpdateFocusProxy();
     Guarded(OnClick, this);
 }

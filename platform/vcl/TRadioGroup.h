@@ -17,7 +17,7 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
     Q_PROPERTY(int columns READ columns WRITE setColumns)
-    Q_PROPERTY(int itemIndex READ ItemIndex WRITE setItemIndex)
+    Q_PROPERTY(int deferredItemIndex READ ItemIndex WRITE setDeferredItemIndex)
 
 public:
     explicit TRadioGroup(QWidget* parent = nullptr);
@@ -42,9 +42,10 @@ public:
     /// a user's click would; -1 leaves no item marked and runs nothing.
     void SetItemIndex(int index);
 
-    /// As SetItemIndex. While the group has no items yet (a window description may list
-    /// the index before the items) the index is kept and applied when the items arrive.
-    void setItemIndex(int index);
+    /// For the window description, which may list the index before the items: as
+    /// SetItemIndex once the group has items; until then the index is kept and applied
+    /// when the items arrive.
+    void setDeferredItemIndex(int index);
 
     /// The radio button of item `index`; nullptr when out of range.
     QAbstractButton* Button(int index) const;
@@ -65,6 +66,7 @@ private:
     void RebuildButtons();
     void LayoutButtons();
     void ShowMark();
+    void UpdateFocusProxy();
     void ButtonToggled(int index, bool checked);
 
     QStringList items_;

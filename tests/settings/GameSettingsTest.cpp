@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/codepage/Codepage.h"
@@ -121,6 +122,61 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"BeforeARejectedLineRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::SHOT, 3}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
+// Whether the file was read whole, and the store's message when it was not,
+// taken before the look-ups overwrite it.
+struct FileReadCase {
+    const char* name;
+    std::function<void()> prepare;
+    SettingsFileRead file;
+    const char* message;  // UTF-8; empty when the file was read whole or is absent
+};
+void PrintTo(const FileReadCase& c, std::ostream* os) { *os << c.name; }
+
+class FileRead : public GameSettingsTest, public ::testing::WithParamInterface<FileReadCase> {};
+
+TEST_P(FileRead, TellsAFileCutShortFromAMissingOne) {
+    GetParam().prepare();
+    GameSettings settings;
+    const SettingsLoad load = LoadGameSettings(inf_, settings);
+    EXPECT_EQ(load.file, GetParam().file);
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(load.message.data()), GetParam().message);
+}
+
+void CreateDanglingLink() { std::filesystem::create_symlink("gone.inf", kSettingsFileName); }
+void CreateEmptyFile() { WriteBytes(kSettingsFileName, ""); }
+void CreateFileWithUnreadableValues() {
+    WriteBytes(kSettingsFileName, "ANTIALIAS=on\r\n;note\r\n\r\n[S]\r\n");
+}
+void CreateFileWithRejectedLine() { WriteBytes(kSettingsFileName, "SHOT=3\r\n\tx\r\nBOMB=9\r\n"); }
+void CreateDirectory() { std::filesystem::create_directory(kSettingsFileName); }
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSettings, FileRead,
+    ::testing::Values(
+        FileReadCase{"Missing", [] {}, SettingsFileRead::kAbsent, ""},
+        // A link to nowhere is no file either: a save creates its target.
+        FileReadCase{"DanglingLink", CreateDanglingLink, SettingsFileRead::kAbsent, ""},
+        FileReadCase{"Empty", CreateEmptyFile, SettingsFileRead::kWhole, ""},
+        // Keys that are missing or no number do not make a file cut short.
+        FileReadCase{"WholeWithUnreadableValues", CreateFileWithUnreadableValues,
+                     SettingsFileRead::kWhole, ""},
+        FileReadCase{"RejectedLine", CreateFileWithRejectedLine, SettingsFileRead::kCutShort,
+                     "ファイル[Sorvane.inf]が解析できません。行番号:2:\tx\n"},
+        FileReadCase{"Directory", CreateDirectory, SettingsFileRead::kCutShort,
+                     "ファイル[Sorvane.inf]が開けません。"}),
+    [](const ::testing::TestParamInfo<FileReadCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(GameSettingsTest, LoadAfterAFailureStillTellsAWholeFile) {
+    // A message left from earlier must not pass for one of this load.
+    int32_t ignored = 0;
+    inf_.ReadInt(ignored, "NOTTHERE");
+    WriteBytes(kSettingsFileName, "SHOT=1\r\n");
+    GameSettings settings;
+    EXPECT_EQ(LoadGameSettings(inf_, settings).file, SettingsFileRead::kWhole);
+}
+
 TEST_F(GameSettingsTest, KeysUnderAHeaderAreSavedUnderIt) {
     WriteFile("SHOT=9\r\n[Config]\r\nBOMB=7\r\nSSCOUNT=41\r\n");
     GameSettings settings = Load();
@@ -130,8 +186,10 @@ TEST_F(GameSettingsTest, KeysUnderAHeaderAreSavedUnderIt) {
     ASSERT_TRUE(SaveGameSettings(inf_, settings));
     // SHOT is rewritten, so it moves under the header, keeping its place.
     EXPECT_EQ(SavedFile(),
-              "[Config]\r\nSHOT=0\r\nBOMB=7\r\nSSCOUNT=41\r\nCHANGE=2\r\nREVERSE=3\r\nPAUSE=4\r\n"
-              "SSHOT=5\r\nFORMTYPE=0\r\nWINDOW=0\r\nFRAMESKIP=0\r\nANTIALIAS=1\r\nFRAMEVIEW=0\r\n"
+              "[Config]\r\nSHOT=0\r\nBOMB=7\r\nSSCOUNT=41\r\nCHANGE=2\r\nREVERSE=3\r\nPAUSE="
+              "4\r\n"
+              "SSHOT=5\r\nFORMTYPE=0\r\nWINDOW=0\r\nFRAMESKIP=0\r\nANTIALIAS=1\r\nFRAMEVIEW="
+              "0\r\n"
               "SCREENSHOT=0\r\nSTARTUP=0\r\nVIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\n"
               "VOICE=0\r\n");
 }
@@ -195,5 +253,4 @@ TEST_F(GameSettingsTest, FullStoreSavesWhatItHoldsButReportsTheKeysItCouldNotAdd
     EXPECT_EQ(reread.ItemCount, 128);
     EXPECT_STREQ(reread.Items[0].Value, "2");
 }
-
 }  // namespace

@@ -97,8 +97,12 @@ TEST_F(WindowTest, DuplicateCheckComparesEveryPair) {
             EXPECT_TRUE(Form1->HasDuplicateButtons()) << "functions " << a << " and " << b;
         }
     }
-    // Two lists without a selection count as equal.
+    // A list without a selection stands for the button stored for it (the
+    // defaults: Screenshot 5, Pause 4), so two such lists differ here...
     select({0, 1, 2, 3, -1, -1});
+    EXPECT_FALSE(Form1->HasDuplicateButtons());
+    // ...and a stored button clashes with another list's selection.
+    select({5, 1, 2, 3, -1, 0});
     EXPECT_TRUE(Form1->HasDuplicateButtons());
 }
 

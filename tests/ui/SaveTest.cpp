@@ -1,10 +1,8 @@
 // Saving: what the file gets from the controls, the duplicate question and
 // its answers, the pass-through of the button keys without a usable joypad,
 // the reset, the counter reset and a save that cannot be written.
-#include <sys/resource.h>
-
 #include <QTest>
-#include <csignal>
+#include <functional>
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
@@ -92,6 +90,88 @@ INSTANTIATE_TEST_SUITE_P(Answers, DuplicateQuestionTest,
                          ::testing::Values(DuplicateCase{"Yes", IDYES, true},
                                            DuplicateCase{"No", IDNO, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A list shows no selection when its stored button is beyond the pad's; a
+// save keeps that stored button, and only the values it will write decide
+// the duplicate question.
+struct UnselectedListCase {
+    const char* name;
+    std::vector<unsigned> pads;
+    std::vector<std::pair<std::string, std::string>> file;
+    std::function<void()> edit;  // besides the change that makes the save worth asking
+    bool asked;                  // the duplicate question came (and was answered Yes)
+    std::map<std::string, std::string> written;
+};
+void PrintTo(const UnselectedListCase& c, std::ostream* os) { *os << c.name; }
+
+class UnselectedListTest : public WindowTest,
+                           public ::testing::WithParamInterface<UnselectedListCase> {};
+
+TEST_P(UnselectedListTest, SaveWritesTheStoredButton) {
+    const UnselectedListCase& c = GetParam();
+    AttachPads(c.pads);
+    if (!c.file.empty()) WriteInf(c.file);
+    StartWindow();
+    ClickItem(Form1->WindowSetting, 1);
+    if (c.edit) c.edit();
+    if (c.asked) Answer({IDYES});
+
+    Click(Form1->SaveButton);
+
+    ASSERT_EQ(Boxes().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_EQ(Boxes()[0].text, kDuplicateQuestion);
+    }
+    std::map<std::string, std::string> values = InfValues();
+    EXPECT_EQ(values.size(), 18u) << "the save wrote every key";
+    for (const auto& [key, value] : c.written) EXPECT_EQ(values[key], value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UnselectedListTest,
+    ::testing::Values(
+        // The defaults on a 4-button pad: Screenshot and Pause show nothing.
+        UnselectedListCase{"FourButtonPadWithDefaults",
+                           {4},
+                           {},
+                           {},
+                           false,
+                           {{"SHOT", "0"},
+                            {"BOMB", "1"},
+                            {"CHANGE", "2"},
+                            {"REVERSE", "3"},
+                            {"PAUSE", "4"},
+                            {"SSHOT", "5"}}},
+        UnselectedListCase{
+            "ButtonOfABiggerPadKept", {10}, {{"SSHOT", "12"}}, {}, false, {{"SSHOT", "12"}}},
+        UnselectedListCase{
+            "NegativeButtonKept", {10}, {{"BOMB", "-1"}}, {}, false, {{"BOMB", "-1"}}},
+        UnselectedListCase{"TwoUnselectedListsWithTheSameStoredButton",
+                           {10},
+                           {{"PAUSE", "12"}, {"SSHOT", "12"}},
+                           {},
+                           true,
+                           {{"PAUSE", "12"}, {"SSHOT", "12"}}},
+        UnselectedListCase{"TwoUnselectedListsWithDifferentStoredButtons",
+                           {10},
+                           {{"PAUSE", "11"}, {"SSHOT", "12"}},
+                           {},
+                           false,
+                           {{"PAUSE", "11"}, {"SSHOT", "12"}}},
+        UnselectedListCase{"PickedEntryReplacesTheStoredButton",
+                           {10},
+                           {{"SSHOT", "12"}},
+                           [] { ChooseEntry(Form1->ScreenShotButtonBox, 6); },
+                           false,
+                           {{"SSHOT", "6"}}},
+        // A reset puts 4 and 5 into the settings; a 4-button pad cannot show them.
+        UnselectedListCase{"ResetOnAFourButtonPad",
+                           {4},
+                           {{"PAUSE", "9"}, {"SSHOT", "8"}},
+                           [] { Click(Form1->InitializeButton); },
+                           false,
+                           {{"PAUSE", "4"}, {"SSHOT", "5"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without a usable joypad the disabled lists are not read: the stored
 // assignments reach the file unchanged, and a reset writes 0 to 5.
@@ -206,29 +286,6 @@ TEST_F(SaveTest, CounterFieldThatIsNoNumberSavesZero) {
     Click(Form1->SaveButton);
     EXPECT_EQ(InfValues()["SSCOUNT"], "0");
 }
-
-// Makes every write to a file fail with EFBIG while it lives (also as root,
-// where permissions do not stop anything).
-class FileSizeLimit {
-public:
-    FileSizeLimit() {
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit none = previous_;
-        none.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 TEST_F(SaveTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     WriteInf({{"WINDOW", "0"}, {"MUSICVOLUME", "10"}});

@@ -4,6 +4,8 @@
 // the message and modal boxes answered through the window layer's hooks.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <QPoint>
@@ -46,6 +48,20 @@ void ClickItem(TRadioGroup* group, int index);
 void Click(QWidget* widget);
 /// Picks entry `index` of a drop-down with the keyboard, as a user does.
 void ChooseEntry(TComboBox* list, int index);
+
+/// Makes every write to a file fail with EFBIG while it lives (also as root,
+/// where permissions do not stop anything).
+class FileSizeLimit {
+public:
+    FileSizeLimit();
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = nullptr;
+};
 
 class WindowTest : public ::testing::Test {
 protected:

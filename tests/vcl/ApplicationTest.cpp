@@ -4,8 +4,11 @@
 // application object.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -142,6 +145,80 @@ TEST_F(ApplicationTest, ExceptionInsideTheLoopIsShownAndTheLoopGoesOn) {
     app->Run();
     EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("in the loop"), QString()}));
     EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("tool"), QStringLiteral("tool")}));
+}
+
+// Before the desktop session ends every visible form is asked as for a close;
+// the first refusal (or a query that throws) stops the asking.
+struct SessionEndCase {
+    const char* name;
+    bool firstAgrees;
+    bool secondAgrees;
+    bool secondThrows;
+    bool agreed;
+    std::vector<std::string> asked;
+};
+void PrintTo(const SessionEndCase& c, std::ostream* os) { *os << c.name; }
+
+class SessionEndTest : public ApplicationTest,
+                       public ::testing::WithParamInterface<SessionEndCase> {};
+
+TEST_P(SessionEndTest, AsksEveryVisibleFormUntilOneRefuses) {
+    const SessionEndCase& c = GetParam();
+    app->CreateForm(Form1::instance);
+    app->CreateForm(Form2::instance);
+    app->CreateForm(Form3::instance);
+    std::vector<std::string> asked;
+    Form1::instance->OnCloseQuery = [&](TObject*, bool& canClose) {
+        asked.push_back("1");
+        canClose = c.firstAgrees;
+    };
+    Form2::instance->OnCloseQuery = [&](TObject*, bool& canClose) {
+        asked.push_back("2");
+        if (c.secondThrows) throw Exception(QStringLiteral("query failed"));
+        canClose = c.secondAgrees;
+    };
+    Form3::instance->OnCloseQuery = [&](TObject*, bool&) { asked.push_back("3 (hidden)"); };
+    Form1::instance->show();
+    Form2::instance->show();
+
+    EXPECT_EQ(app->QueryEndSession(), c.agreed);
+    std::sort(asked.begin(), asked.end());  // the platform's order of windows
+    if (c.agreed) {
+        EXPECT_EQ(asked, c.asked);
+    } else {
+        EXPECT_LE(asked.size(), c.asked.size());
+    }
+
+    // Closing afterwards asks again only where the end was not agreed.
+    asked.clear();
+    Form1::instance->Close();
+    Form2::instance->Close();
+    EXPECT_EQ(asked.empty(), c.agreed);
+    EXPECT_EQ(app->SessionEndAgreed(Form1::instance), c.agreed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SessionEndTest,
+    ::testing::Values(SessionEndCase{"AllAgree", true, true, false, true, {"1", "2"}},
+                      SessionEndCase{"FirstRefuses", false, true, false, false, {"1", "2"}},
+                      SessionEndCase{"SecondRefuses", true, false, false, false, {"1", "2"}},
+                      SessionEndCase{"QueryThrows", true, true, true, false, {"1", "2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplicationTest, UserInputAfterAnAgreedSessionEndMakesClosesAskAgain) {
+    app->CreateForm(Form1::instance);
+    int queries = 0;
+    Form1::instance->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++queries;
+        canClose = queries == 1;  // agrees to the end of the session, refuses a close
+    };
+    Form1::instance->show();
+    QApplication::setActiveWindow(Form1::instance);
+    ASSERT_TRUE(app->QueryEndSession());
+    QTest::keyClick(Form1::instance, Qt::Key_A);
+    Form1::instance->Close();
+    EXPECT_EQ(queries, 2);
+    EXPECT_TRUE(Form1::instance->isVisible());
 }
 
 TEST_F(ApplicationTest, TitleDefaultsToTheProgramName) {

@@ -5,8 +5,10 @@
 #include <ostream>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -29,7 +31,7 @@ struct Group {
         group.setTitle(QStringLiteral("group"));
         group.setGeometry(0, 0, 185, 97);
         group.setItems(texts);
-        group.setItemIndex(marked);
+        group.setDeferredItemIndex(marked);
         group.OnClick = [this](TObject* sender) {
             EXPECT_EQ(sender, &group);
             ++clicks;
@@ -135,7 +137,7 @@ TEST_F(RadioGroupUserTest, ClickAfterUnmarkingMarksAgain) {
 
 TEST(RadioGroupTest, IndexFromTheDescriptionBeforeItsItemsIsApplied) {
     TRadioGroup group;
-    group.setItemIndex(1);
+    group.setDeferredItemIndex(1);
     group.setItems({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_TRUE(group.Button(1)->isChecked());
@@ -161,6 +163,50 @@ TEST(RadioGroupTest, HintCoversTheFrameAndEveryItemAlsoAfterNewItems) {
     for (int i = 0; i < group.ItemCount(); ++i) {
         EXPECT_EQ(group.Button(i)->toolTip(), group.toolTip());
     }
+}
+
+// The Tab key stops once at a group, on its marked item, in the place the
+// order gives the group (not where its items were created).
+TEST(RadioGroupTest, TabStopsOnceAtTheMarkedItemInTheGroupsPlace) {
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* first = new TRadioGroup(&window);
+    auto* second = new TRadioGroup(&window);
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    for (TRadioGroup* group : {first, second})
+        group->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    first->SetItemIndex(1);
+    second->SetItemIndex(0);
+    QWidget::setTabOrder(before, second);
+    QWidget::setTabOrder(second, first);
+    QWidget::setTabOrder(first, after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::TabFocusReason);
+
+    auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(tab(), second->Button(0));
+    EXPECT_EQ(tab(), first->Button(1));
+    EXPECT_EQ(tab(), after);
+
+    // The stop follows the mark, whoever moves it.
+    QTest::mouseClick(second->Button(2), Qt::LeftButton);
+    first->SetItemIndex(0);
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(), second->Button(2));
+    EXPECT_EQ(tab(), first->Button(0));
+    EXPECT_EQ(tab(), after);
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), first->Button(0));
+
+    // Nothing marked: still one stop, on the first item.
+    second->SetItemIndex(-1);
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tab(), second->Button(0));
+    EXPECT_EQ(tab(), first->Button(0));
 }
 
 struct LayoutCase {
