@@ -199,6 +199,7 @@ BOOL COrunInput::EnumJoysticksCallback(const DIDEVICEINSTANCEA* instance, void* 
         slot = nullptr;
         return DIENUM_CONTINUE;
     }
+    self->joypadInstances[self->joypadCount] = instance->guidInstance;
     ++self->joypadCount;
     // A limit of 0 never matches, so every attached controller is offered.
     if (self->joypadCount == self->driverJoystickLimit) return DIENUM_STOP;
@@ -216,15 +217,15 @@ BOOL COrunInput::EnumAxesCallback(const DIDEVICEOBJECTINSTANCEA* object, void* c
     range.lMin = kAxisMin;
     range.lMax = kAxisMax;
     return SUCCEEDED(joypad->SetProperty(DIPROP_RANGE, &range.diph)) ? DIENUM_CONTINUE
-                                                                      : DIENUM_STOP;
+                                                                     : DIENUM_STOP;
 }
 
 void COrunInput::Update() {
     if (keyboard == nullptr) return;
 
     keyboard->Acquire();
-    if (FAILED(keyboard->GetDeviceState(static_cast<DWORD>(currentKeys.size()),
-                                        currentKeys.data())))
+    if (FAILED(
+            keyboard->GetDeviceState(static_cast<DWORD>(currentKeys.size()), currentKeys.data())))
         currentKeys.fill(0);  // whatever the device left there, no key is known to be held
 
     for (uint32_t i = 0; i < joypadCount; ++i) {

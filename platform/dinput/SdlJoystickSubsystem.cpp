@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace {
 int g_starts = 0;
 }  // namespace
@@ -22,9 +24,13 @@ bool SdlJoystickSubsystem::Start() {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Nobody pumps SDL's event queue: states are read directly, so joystick
-    // events are not queued at all.
+    // events are not queued, except the two device notices, which
+    // TakeDeviceChanges reads. Those of the pads found by this start go: the
+    // first enumeration offers those pads anyway.
     SDL_JoystickEventState(SDL_IGNORE);
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+    SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
     ++g_starts;
     return true;
 }
@@ -35,3 +41,15 @@ void SdlJoystickSubsystem::Stop() {
 }
 
 void SdlJoystickSubsystem::Refresh() { SDL_JoystickUpdate(); }
+
+bool SdlJoystickSubsystem::TakeDeviceChanges() {
+    if (g_starts == 0) return false;
+    Refresh();
+    // Taken in small batches until none is left: only whether there was one matters.
+    std::array<SDL_Event, 8> events;
+    bool changed = false;
+    while (SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                          SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0)
+        changed = true;
+    return changed;
+}
