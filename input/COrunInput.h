@@ -76,11 +76,11 @@ public:
     bool JoypadsChanged();
 
     /// True while the game controller taken as joypad `joypad` is still
-    /// attached: the input system still offers it among the attached game
-    /// controllers. A controller pulled out and plugged in again is offered
-    /// as a new one, so it counts as gone. False when the number is not below
-    /// GetJoystickCount(); true when the enumeration itself fails (nothing is
-    /// known to be gone). No report.
+    /// attached: the input system still offers its instance among the
+    /// attached game controllers. (The SDL2 backend offers a controller that
+    /// was pulled out and plugged in again as a new instance: it counts as
+    /// gone.) False when the number is not below GetJoystickCount(); true when
+    /// the enumeration itself fails (nothing is known to be gone). No report.
     bool JoypadAttached(uint32_t joypad);
 
     /// Key bytes in DirectInput key codes (high bit set while held): as the
