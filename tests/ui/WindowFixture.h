@@ -8,8 +8,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +48,12 @@ void ClickItem(TRadioGroup* group, int index);
 void Click(QWidget* widget);
 /// Picks entry `index` of a drop-down with the keyboard, as a user does.
 void ChooseEntry(TComboBox* list, int index);
+
+/// Runs the event loop until `done` holds; false after `limit` without it.
+/// For the real timers: the limit is generous, since a loaded machine or a
+/// sanitizer build may make them late.
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 class WindowTest : public ::testing::Test {
 protected:
