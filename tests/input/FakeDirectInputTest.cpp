@@ -71,9 +71,9 @@ TEST(FakeDirectInput, DevicesKeepTheInterfaceContracts) {
 
     // Cooperation needs one of each pair of flags.
     EXPECT_EQ(pad->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), DI_OK);
-    EXPECT_EQ(pad->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_EXCLUSIVE |
-                                                    DISCL_FOREGROUND),
-              DIERR_INVALIDPARAM);
+    EXPECT_EQ(
+        pad->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_EXCLUSIVE | DISCL_FOREGROUND),
+        DIERR_INVALIDPARAM);
     EXPECT_EQ(pad->SetCooperativeLevel(nullptr, DISCL_BACKGROUND), DIERR_INVALIDPARAM);
 
     DIDEVCAPS caps{};
@@ -84,8 +84,8 @@ TEST(FakeDirectInput, DevicesKeepTheInterfaceContracts) {
     EXPECT_EQ(caps.dwAxes, 2u);
 
     // Ranges: by id, for a real axis, with min below max.
-    DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), FakePad::AxisType(1), DIPH_BYID},
-                      -10, 10};
+    DIPROPRANGE range{
+        {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), FakePad::AxisType(1), DIPH_BYID}, -10, 10};
     EXPECT_EQ(pad->SetProperty(DIPROP_RANGE, &range.diph), DI_OK);
     EXPECT_EQ(fake.Pad(0).AxisRange(1), (std::pair<LONG, LONG>{-10, 10}));
     range.diph.dwObj = FakePad::AxisType(2);  // the pad has two axes
@@ -120,10 +120,9 @@ TEST(FakeDirectInput, CallsOnReleasedObjectsAreCaughtNotExecuted) {
     IDirectInputDevice8A* device = nullptr;
     EXPECT_EQ(input->CreateDevice(GUID_SysKeyboard, &device, nullptr), E_FAIL);
     EXPECT_EQ(device, nullptr);
-    EXPECT_THAT(fake.Violations(),
-                ElementsAre("Joypad0.Poll after its last Release",
-                            "Joypad0.Release after its last Release",
-                            "DirectInput.CreateDevice after its last Release"));
+    EXPECT_THAT(fake.Violations(), ElementsAre("Joypad0.Poll after its last Release",
+                                               "Joypad0.Release after its last Release",
+                                               "DirectInput.CreateDevice after its last Release"));
 }
 
 TEST(FakeDirectInput, EnumerationOffersAttachedControllersInOrder) {
@@ -133,7 +132,8 @@ TEST(FakeDirectInput, EnumerationOffersAttachedControllersInOrder) {
     fake.AddPad(4);
     IDirectInput8A* input = CreateInput();
     std::vector<std::string> offered;
-    EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, Collect, &offered, DIEDFL_ATTACHEDONLY), DI_OK);
+    EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_GAMECTRL, Collect, &offered, DIEDFL_ATTACHEDONLY),
+              DI_OK);
     EXPECT_THAT(offered, ElementsAre("Joypad0", "Joypad2"));
     offered.clear();
     EXPECT_EQ(input->EnumDevices(DI8DEVCLASS_ALL, Collect, &offered, DIEDFL_ALLDEVICES), DI_OK);
@@ -156,8 +156,8 @@ TEST(FakeDirectInput, FailureRulesSkipCountAndOffer) {
     pad->SetDataFormat(&c_dfDIJoystick);
     pad->Acquire();
 
-    fake.Inject(Failure{.call = Call::Poll, .target = "Joypad0", .result = DIERR_INPUTLOST,
-                        .skip = 1, .times = 2});
+    fake.Inject(Failure{
+        .call = Call::Poll, .target = "Joypad0", .result = DIERR_INPUTLOST, .skip = 1, .times = 2});
     EXPECT_EQ(pad->Poll(), DI_OK);
     EXPECT_EQ(pad->Poll(), DIERR_INPUTLOST);
     EXPECT_EQ(pad->Poll(), DIERR_INPUTLOST);
@@ -211,6 +211,25 @@ TEST(FakeDirectInput, QueuedStatesAreReportedOnePerRead) {
     EXPECT_THAT(xs, ElementsAre(1, 2, 2));
     pad->Release();
     input->Release();
+}
+
+TEST(FakeDirectInput, DeviceChangeNoticeIsTakenOnceAndNotLogged) {
+    FakeDirectInput outer;
+    outer.RaiseDeviceChange();
+    {
+        // The installed double answers; the other keeps its notice.
+        FakeDirectInput inner;
+        EXPECT_FALSE(DInputDevicesChanged());
+        inner.RaiseDeviceChange();
+        inner.RaiseDeviceChange();  // raised twice before a check: told once
+        EXPECT_TRUE(inner.DeviceChangePending());
+        EXPECT_TRUE(DInputDevicesChanged());
+        EXPECT_FALSE(inner.DeviceChangePending());
+        EXPECT_FALSE(DInputDevicesChanged());
+        EXPECT_THAT(inner.Calls(), IsEmpty());
+    }
+    EXPECT_TRUE(outer.DeviceChangePending());
+    EXPECT_TRUE(DInputDevicesChanged());
 }
 
 TEST(FakeDirectInput, ScriptMisuseThrows) {
