@@ -5,7 +5,6 @@
 // left as it was.
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -286,8 +285,7 @@ TEST_F(JoypadChangeTest, RealTimerTakesTheNotice) {
     StartWindow();
     fake.AddPad(8);
     fake.RaiseDeviceChange();
-    for (int i = 0; i < 200 && Form1->JoypadCount == 0; ++i) QTest::qWait(25);
-    EXPECT_EQ(Form1->JoypadCount, 1);
+    ASSERT_TRUE(RunUntil([] { return Form1->JoypadCount == 1; }));
     EXPECT_TRUE(Form1->ShotButtonBox->isEnabled());
 }
 
