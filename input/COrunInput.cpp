@@ -171,6 +171,7 @@ BOOL COrunInput::EnumJoysticksCallback(const DIDEVICEINSTANCEA* instance, void* 
         slot = nullptr;
         return DIENUM_CONTINUE;
     }
+    self->joypadInstances[self->joypadCount] = instance->guidInstance;
     ++self->joypadCount;
     // A limit of 0 never matches, so every attached controller is offered.
     if (self->joypadCount == self->driverJoystickLimit) return DIENUM_STOP;

@@ -27,7 +27,9 @@ public:
 
     /// Takes over the keyboard and every attached joypad (at most MaxJoypads,
     /// and at most the driver's joystick count unless that count is 0) for
-    /// `window`. Call once per object.
+    /// `window`. A further call starts over: what the previous one took is
+    /// released first (with Release's reports), then everything is set up
+    /// anew, so joypads plugged in or pulled out since are taken as they are now.
     /// Returns 1 when the keyboard and every joypad are set up; 0x80001 when
     /// the input system cannot be created; 0x80002, 0x80003 or 0x80004 when the
     /// keyboard cannot be created or set up (everything is then released);
@@ -67,6 +69,20 @@ public:
     /// 0x8000D with the number and leaves `target` as it was.
     void GetJoyButton(JoyButtonState& target, uint32_t joypad);
 
+    /// Whether game controllers were plugged in or pulled out since the
+    /// previous call (the joypad layer's notice, DInputDevicesChanged). The
+    /// joypads taken stay as they are: a caller that wants the new set calls
+    /// Initialize again. Cheap enough for a timer; no report.
+    bool JoypadsChanged();
+
+    /// True while the game controller taken as joypad `joypad` is still
+    /// attached: the input system still offers its instance among the
+    /// attached game controllers. (The SDL2 backend offers a controller that
+    /// was pulled out and plugged in again as a new instance: it counts as
+    /// gone.) False when the number is not below GetJoystickCount(); true when
+    /// the enumeration itself fails (nothing is known to be gone). No report.
+    bool JoypadAttached(uint32_t joypad);
+
     /// Key bytes in DirectInput key codes (high bit set while held): as the
     /// latest Update read them, and as they were before it (KeepPreviousKeys).
     const std::array<uint8_t, 256>& CurrentKeys() const { return currentKeys; }
@@ -101,6 +117,8 @@ private:
     IDirectInput8A* directInput = nullptr;
     IDirectInputDevice8A* keyboard = nullptr;
     std::array<IDirectInputDevice8A*, MaxJoypads> joypads{};
+    /// The instance each slot's device was created for (JoypadAttached).
+    std::array<GUID, MaxJoypads> joypadInstances{};
     const int32_t xThreshold = 200;
     const int32_t yThreshold = 200;
 };

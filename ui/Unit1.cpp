@@ -66,11 +66,13 @@ TForm1::TForm1() {
     // Like every other handler: an exception escaping it is shown in the error
     // box and the window is still built.
     Guarded(TNotifyEvent([this](TObject* s) { FormCreate(s); }), this);
+    WatchJoypads();
 }
 
 TForm1::~TForm1() {
-    // The timer's handler reaches members that are about to go.
+    // The timers' handlers reach members that are about to go.
     Timer1->SetEnabled(false);
+    JoypadWatchTimer->SetEnabled(false);
 }
 
 void TForm1::BindHandlers() {

@@ -73,6 +73,9 @@ public:
     void AutoSettingClick(TObject* Sender);
     /// One step of the automatic button assignment (every 50 ms while it runs).
     void Timer1Timer(TObject* Sender);
+    /// Asks a few times a second whether joypads were plugged in or pulled
+    /// out, and if so takes the new set over (see Unit1Hotplug.cpp).
+    void JoypadWatchTimerTimer(TObject* Sender);
 
     // --- operations ---
 
@@ -92,8 +95,9 @@ public:
 
     // --- window state ---
 
-    /// Joypads taken over at start-up; 0 when none or when the first has fewer
-    /// than 4 buttons. Only ever lowered afterwards.
+    /// Joypads taken over at start-up, and again whenever joypads are plugged
+    /// in or pulled out; 0 when none or when the first has fewer than 4
+    /// buttons. Only ever lowered in between.
     std::int32_t JoypadCount = 0;
     /// The settings were changed since they were last loaded or saved.
     bool Modified = false;
@@ -106,6 +110,9 @@ public:
     /// The settings file exists but was not read whole: the next save asks
     /// before it replaces the file, until the user has agreed once.
     bool AskBeforeReplacingFile = false;
+    /// Not part of the description: runs JoypadWatchTimerTimer from the end of
+    /// start-up on, for the window's whole life.
+    TTimer* JoypadWatchTimer = nullptr;
 
 private:
     /// The save behind SaveButtonClick: true only when the file was written.
@@ -120,6 +127,30 @@ private:
     void SetHints();
     /// Appends one line (UTF-8) to the message pane.
     void AppendMessage(std::string_view utf8);
+
+    // Automatic assignment (Unit1AutoAssign.cpp).
+    /// Ends a capture: appends `line`, stops the timer, restores the button's
+    /// caption and unlocks Close, Initialize and Save.
+    void EndCapture(std::string_view line);
+    /// Ends a capture as the user's cancel does.
+    void CancelCapture();
+
+    // Joypad page (Unit1JoypadPage.cpp).
+    /// The page's report, appended to the pane as it stands.
+    void ReportJoypads();
+
+    // Joypads plugged in or pulled out (Unit1Hotplug.cpp).
+    /// Creates and starts JoypadWatchTimer.
+    void WatchJoypads();
+    /// Sets the input up again and shows the new joypads as a start would.
+    /// The first `keptLines` lines of the pane stay.
+    void SetUpJoypadsAgain(int keptLines);
+    /// Writes the lists' selections into the record, so a refill keeps them.
+    void KeepListChoices();
+    /// Empties the pane but for its first `lines` lines.
+    void KeepPaneLines(int lines);
+    /// A change noticed during a capture: taken over once the capture has ended.
+    bool joypadChangePending = false;
 };
 
 /// The main window; valid from the start of its construction.

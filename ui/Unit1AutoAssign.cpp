@@ -21,6 +21,9 @@ namespace {
 constexpr std::int32_t kFunctionCount = static_cast<std::int32_t>(kJoypadFunctions.size());
 constexpr std::int32_t kRecordButtons = static_cast<std::int32_t>(sizeof PadNow.Button);
 
+constexpr char kCancelled[] = "自動設定をキャンセルしました。";
+constexpr char kDone[] = "設定は終了しました。";
+
 // "【name】に割り当てるボタンを押して下さい。", after a line break for every
 // prompt but the first of a capture.
 std::string Prompt(std::int32_t function, bool lineBreak) {
@@ -33,15 +36,32 @@ std::string Prompt(std::int32_t function, bool lineBreak) {
 
 }  // namespace
 
+std::int32_t sorvane::ui::FirstNewPress(const JoyButtonState& before, const JoyButtonState& now,
+                                        std::int32_t buttons) {
+    const std::int32_t searched = std::min(buttons, kRecordButtons);
+    for (std::int32_t i = 0; i < searched; ++i) {
+        if (now.Button[i] == 1 && before.Button[i] == 0) return i;
+    }
+    return -1;
+}
+
+void TForm1::EndCapture(std::string_view line) {
+    AppendMessage(line);
+    Timer1->SetEnabled(false);
+    AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
+    CloseButton->setEnabled(true);
+    InitializeButton->setEnabled(true);
+    SaveButton->setEnabled(true);
+}
+
+void TForm1::CancelCapture() {
+    // What was captured so far is dropped; the lists stay as they are.
+    EndCapture(kCancelled);
+}
+
 void TForm1::AutoSettingClick(TObject*) {
     if (Timer1->Enabled()) {
-        // Cancel: what was captured so far is dropped; the lists stay as they are.
-        AppendMessage("自動設定をキャンセルしました。");
-        Timer1->SetEnabled(false);
-        AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
-        CloseButton->setEnabled(true);
-        InitializeButton->setEnabled(true);
-        SaveButton->setEnabled(true);
+        CancelCapture();
         return;
     }
 
@@ -67,12 +87,7 @@ void TForm1::Timer1Timer(TObject*) {
     if (QApplication::activeModalWidget() != nullptr) return;
 
     if (AssignStep >= kFunctionCount) {
-        AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
-        AppendMessage("設定は終了しました。");
-        Timer1->SetEnabled(false);
-        CloseButton->setEnabled(true);
-        InitializeButton->setEnabled(true);
-        SaveButton->setEnabled(true);
+        EndCapture(kDone);
         return;
     }
     if (JoypadCount <= 0) return;
@@ -82,16 +97,8 @@ void TForm1::Timer1Timer(TObject*) {
     Input.Update();
     Input.GetJoyButton(PadNow, 0);
 
-    // Only the lowest button that went from released to pressed since the
-    // previous tick; the directions and the any-button entry are not looked at.
-    const std::int32_t buttons = std::min(Input.GetButtonCount(0), kRecordButtons);
-    std::int32_t pressed = -1;
-    for (std::int32_t i = 0; i < buttons; ++i) {
-        if (PadNow.Button[i] == 1 && PadBefore.Button[i] == 0) {
-            pressed = i;
-            break;
-        }
-    }
+    const std::int32_t pressed =
+        sorvane::ui::FirstNewPress(PadBefore, PadNow, Input.GetButtonCount(0));
     if (pressed < 0) return;
 
     const auto taken = AssignedButtons.begin();
@@ -108,12 +115,7 @@ void TForm1::Timer1Timer(TObject*) {
         return;
     }
 
-    AppendMessage("設定は終了しました。");
-    Timer1->SetEnabled(false);
-    AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
-    CloseButton->setEnabled(true);
-    InitializeButton->setEnabled(true);
-    SaveButton->setEnabled(true);
+    EndCapture(kDone);
     // In function order (Screenshot before Pause), not in the file's key order.
     for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
         (this->*kJoypadFunctions[f].list)->SetItemIndex(AssignedButtons[f]);

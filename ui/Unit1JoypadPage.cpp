@@ -1,6 +1,6 @@
 // The joypad page's own reactions: the function boxes' captions for the chosen
 // control style, and the report of the attached joypads whenever the page is
-// shown.
+// shown (and when the joypads change while it shows).
 #include <QString>
 #include <cstdio>
 
@@ -24,6 +24,10 @@ void TForm1::JoyPadSheetShow(TObject*) {
     // The pane is shared with the rest of the window; the page's report
     // replaces whatever it held.
     MessageWindow->Clear();
+    ReportJoypads();
+}
+
+void TForm1::ReportJoypads() {
     if (JoypadCount <= 0) {
         AppendMessage("ジョイパッドを検出できませんでした。");
         AutoSetting->setEnabled(false);

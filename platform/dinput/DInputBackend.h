@@ -12,6 +12,10 @@ public:
     virtual HRESULT Create(HINSTANCE instance, IDirectInput8A** object) = 0;
     /// What joyGetNumDevs answers.
     virtual UINT JoyGetNumDevs() = 0;
+    /// What DInputDevicesChanged answers: true once for game controllers
+    /// plugged in or pulled out since the previous call. A backend that cannot
+    /// tell answers false.
+    virtual bool DevicesChanged() { return false; }
 };
 
 /// Makes backend the one DirectInput8Create and joyGetNumDevs use; null

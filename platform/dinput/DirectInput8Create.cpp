@@ -39,3 +39,5 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDire
 }
 
 UINT joyGetNumDevs() { return Active().JoyGetNumDevs(); }
+
+bool DInputDevicesChanged() { return Active().DevicesChanged(); }

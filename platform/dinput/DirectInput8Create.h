@@ -10,8 +10,17 @@
 /// Returns DI_OK, or a negative result with *object null: DIERR_INVALIDPARAM
 /// (null object, wrong interface), DIERR_NOAGGREGATION (outer not null),
 /// DIERR_NOTINITIALIZED (the backend could not start).
-HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
-                           IDirectInput8A** object, void* outer);
+HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDirectInput8A** object,
+                           void* outer);
 
 /// The number of joysticks the active backend supports (16 for SDL2).
 UINT joyGetNumDevs();
+
+/// Whether game controllers were plugged in or pulled out since the previous
+/// call: true once per batch of changes, false otherwise. The input objects
+/// themselves tell nobody, so their user asks here, and enumerates again when
+/// the answer is true. With the SDL2 backend it answers only while an input
+/// system object exists; changes before that object was created are in what
+/// its enumeration offers. Cheap enough for a timer of a few checks a second;
+/// never blocks.
+bool DInputDevicesChanged();

@@ -2,6 +2,7 @@
 #include "platform/dinput/SdlBackend.h"
 
 #include "platform/dinput/SdlDirectInput.h"
+#include "platform/dinput/SdlJoystickSubsystem.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ public:
         return SdlDirectInput::Create(object);
     }
     UINT JoyGetNumDevs() override { return kSupportedJoysticks; }
+    bool DevicesChanged() override { return SdlJoystickSubsystem::TakeDeviceChanges(); }
 };
 
 }  // namespace

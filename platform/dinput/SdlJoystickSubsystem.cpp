@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace {
 int g_starts = 0;
 std::uint64_t g_round = 0;
@@ -23,9 +25,13 @@ bool SdlJoystickSubsystem::Start() {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Nobody pumps SDL's event queue: states are read directly, so joystick
-    // events are not queued at all.
+    // events are not queued, except the two device notices, which
+    // TakeDeviceChanges reads. Those of the pads found by this start go: the
+    // first enumeration offers those pads anyway.
     SDL_JoystickEventState(SDL_IGNORE);
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+    SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
     ++g_starts;
     return true;
 }
@@ -47,4 +53,16 @@ std::uint64_t SdlJoystickSubsystem::RefreshForRound(std::uint64_t last_round) {
         SDL_JoystickUpdate();  // out of step with the other pads: a fresh state of its own
     }
     return g_round;
+}
+
+bool SdlJoystickSubsystem::TakeDeviceChanges() {
+    if (g_starts == 0) return false;
+    Refresh();
+    // Taken in small batches until none is left: only whether there was one matters.
+    std::array<SDL_Event, 8> events;
+    bool changed = false;
+    while (SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                          SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0)
+        changed = true;
+    return changed;
 }

@@ -1,6 +1,8 @@
 // SDL's joystick subsystem as the backend uses it: started with the first
-// input object and stopped with the last, events left out of SDL's queue,
-// and joystick states refreshed on demand instead of by an event loop.
+// input object and stopped with the last, joystick states refreshed on demand
+// instead of by an event loop, and of SDL's joystick events only the two that
+// say a pad was plugged in or pulled out kept in SDL's queue, for
+// TakeDeviceChanges.
 //
 // Polling rounds: a caller polls every pad once per round (one timer tick),
 // and one SDL update serves the whole round. A pad's Poll starts a new round
@@ -37,4 +39,12 @@ public:
     /// refreshes SDL within the current round. Returns the round the pad
     /// polls in now.
     static std::uint64_t RefreshForRound(std::uint64_t last_round);
+
+    /// Refreshes SDL (so that its drivers look for pads plugged in or pulled
+    /// out) and takes SDL's device-added and device-removed events out of its
+    /// queue. True when there was at least one since the previous call, or
+    /// since the subsystem was started (earlier ones are dropped at the start:
+    /// the pads attached then are what the first enumeration offers). False
+    /// while the subsystem is not started.
+    static bool TakeDeviceChanges();
 };

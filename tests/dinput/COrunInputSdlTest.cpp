@@ -112,6 +112,41 @@ TEST_F(COrunInputSdlTest, PadPulledOutReadsAsNothingPressedAndComesBack) {
     EXPECT_EQ(Record(input, 1).Button[6], 0);
 }
 
+// What the window does when pads come and go: the notice, whether its first
+// pad is still there, and a second set-up that takes the pads attached now.
+TEST_F(COrunInputSdlTest, PadsComingAndGoingAreNoticedAndTakenBySettingUpAgain) {
+    auto first = std::make_unique<VirtualPad>(2, 8, 0);
+    VirtualPad second(2, 10, 0);
+    COrunInput input;
+    ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
+    ASSERT_EQ(input.GetJoystickCount(), 2u);
+    EXPECT_FALSE(input.JoypadsChanged());
+    EXPECT_TRUE(input.JoypadAttached(0));
+
+    first->Unplug();
+    input.Update();  // a poll between the pull and the check does not hide it
+    EXPECT_TRUE(input.JoypadsChanged());
+    EXPECT_FALSE(input.JoypadAttached(0));
+    EXPECT_TRUE(input.JoypadAttached(1));
+
+    // Back in the same socket, the pad is a new attachment: the first pad
+    // taken is still gone.
+    first = std::make_unique<VirtualPad>(2, 8, 0);
+    EXPECT_TRUE(input.JoypadsChanged());
+    EXPECT_FALSE(input.JoypadAttached(0));
+
+    ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
+    EXPECT_FALSE(input.JoypadsChanged());
+    ASSERT_EQ(input.GetJoystickCount(), 2u);
+    EXPECT_EQ(input.GetButtonCount(0), 10);  // SDL's order: the pad that stayed comes first
+    EXPECT_EQ(input.GetButtonCount(1), 8);
+    EXPECT_TRUE(input.JoypadAttached(0));
+    EXPECT_TRUE(input.JoypadAttached(1));
+    first->Button(4, true);
+    input.Update();
+    EXPECT_EQ(Record(input, 1).Button[4], 1);
+}
+
 TEST_F(COrunInputSdlTest, KeyboardReadsTheFedKeys) {
     COrunInput input;
     ASSERT_EQ(input.Initialize(nullptr, &window_), 1);

@@ -108,6 +108,8 @@ TEST(BackendTest, InstalledBackendServesTheEntryPointsUntilRemoved) {
         E_FAIL);
     EXPECT_EQ(input, nullptr);
     EXPECT_EQ(backend.seen_instance, &instance);
+    // A backend that cannot tell never reports a change.
+    EXPECT_FALSE(DInputDevicesChanged());
 
     EXPECT_EQ(SetDInputBackend(nullptr), &backend);
     EXPECT_EQ(joyGetNumDevs(), 16u);

@@ -216,6 +216,25 @@ TEST(FakeDirectInput, QueuedStatesAreReportedOnePerRead) {
     input->Release();
 }
 
+TEST(FakeDirectInput, DeviceChangeNoticeIsTakenOnceAndNotLogged) {
+    FakeDirectInput outer;
+    outer.RaiseDeviceChange();
+    {
+        // The installed double answers; the other keeps its notice.
+        FakeDirectInput inner;
+        EXPECT_FALSE(DInputDevicesChanged());
+        inner.RaiseDeviceChange();
+        inner.RaiseDeviceChange();  // raised twice before a check: told once
+        EXPECT_TRUE(inner.DeviceChangePending());
+        EXPECT_TRUE(DInputDevicesChanged());
+        EXPECT_FALSE(inner.DeviceChangePending());
+        EXPECT_FALSE(DInputDevicesChanged());
+        EXPECT_THAT(inner.Calls(), IsEmpty());
+    }
+    EXPECT_TRUE(outer.DeviceChangePending());
+    EXPECT_TRUE(DInputDevicesChanged());
+}
+
 TEST(FakeDirectInput, ScriptMisuseThrows) {
     FakeDirectInput fake;
     FakePad& pad = fake.AddPad(10);

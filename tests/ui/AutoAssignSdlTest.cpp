@@ -6,8 +6,6 @@
 
 #include <QTest>
 #include <array>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,19 +19,6 @@
 
 namespace sorvane::ui::test {
 namespace {
-
-// Runs the event loop until `done` holds; false after `limit` without it. The
-// limit is generous: the timer only has to tick a few times, but a loaded
-// machine or a sanitizer build may make it late.
-bool RunUntil(const std::function<bool()>& done,
-              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class AutoAssignSdlTest : public WindowTest {
 protected:

@@ -1,7 +1,8 @@
 // Automatic button assignment, tick by tick through the joypad double: what
 // counts as a new press, repeats, completion into the six lists in function
 // order, cancelling, the buttons locked while capturing, and closing the
-// window in the middle of a capture.
+// window in the middle of a capture; and the search for the new press on
+// its own, from a table of button records.
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -447,6 +449,65 @@ TEST_F(AutoAssignTest, CloseBoxDuringCaptureAsksAndSavesTheListsAsTheyStand) {
     EXPECT_EQ(fake.CallLog().size(), calls);
     EXPECT_TRUE(fake.LiveObjects().empty());
     EXPECT_TRUE(fake.Violations().empty());
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test
+
+namespace sorvane::ui::test {
+namespace {
+
+// --- the search for the new press, on its own ---
+
+struct NewPressCase {
+    const char* name;
+    std::vector<unsigned> before;  // buttons down in the previous record
+    std::vector<unsigned> now;     // buttons down in the current one
+    std::int32_t buttons;          // the pad's button count
+    std::int32_t expected;
+};
+void PrintTo(const NewPressCase& c, std::ostream* os) { *os << c.name; }
+
+JoyButtonState Held(const std::vector<unsigned>& buttons) {
+    JoyButtonState state{};
+    for (unsigned b : buttons) {
+        state.Button[b] = 1;
+        state.AnyButton = 1;
+    }
+    return state;
+}
+
+class FirstNewPressTest : public ::testing::TestWithParam<NewPressCase> {};
+
+TEST_P(FirstNewPressTest, LowestButtonThatWentDown) {
+    const NewPressCase& c = GetParam();
+    EXPECT_EQ(FirstNewPress(Held(c.before), Held(c.now), c.buttons), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FirstNewPressTest,
+                         ::testing::Values(NewPressCase{"NothingDown", {}, {}, 8, -1},
+                                           NewPressCase{"OneNewPress", {}, {5}, 8, 5},
+                                           NewPressCase{"ButtonZero", {}, {0}, 8, 0},
+                                           NewPressCase{"HeldIsNotNew", {5}, {5}, 8, -1},
+                                           NewPressCase{"ReleasedIsNotAPress", {5}, {}, 8, -1},
+                                           NewPressCase{"LowerOfTwoNewPresses", {}, {6, 2}, 8, 2},
+                                           NewPressCase{"NewPressAboveAHeldOne", {1}, {1, 4}, 8, 4},
+                                           NewPressCase{"NewPressBelowAHeldOne", {4}, {1, 4}, 8, 1},
+                                           // Only the pad's own buttons are searched.
+                                           NewPressCase{"BeyondThePadsCount", {}, {8}, 8, -1},
+                                           NewPressCase{"LastOfThePadsButtons", {}, {7}, 8, 7},
+                                           // The record has 32 buttons, however many the pad has.
+                                           NewPressCase{"LastButtonOfTheRecord", {}, {31}, 40, 31},
+                                           NewPressCase{"NoButtons", {}, {0}, 0, -1},
+                                           NewPressCase{"CountUnknown", {}, {0}, -1, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The directions and the any-button entry are never taken for a button.
+TEST(FirstNewPressTest, LooksAtButtonEntriesOnly) {
+    JoyButtonState now{};
+    now.Up = now.Down = now.Left = now.Right = now.AnyButton = 1;
+    now.Reserved1 = now.Reserved2 = 1;
+    EXPECT_EQ(FirstNewPress(JoyButtonState{}, now, 40), -1);
 }
 
 }  // namespace

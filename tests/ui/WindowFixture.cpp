@@ -170,4 +170,13 @@ void ChooseEntry(TComboBox* list, int index) {
     for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 }  // namespace sorvane::ui::test

@@ -10,8 +10,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +64,12 @@ private:
     rlimit previous_{};
     void (*previous_handler_)(int) = nullptr;
 };
+
+/// Runs the event loop until `done` holds; false after `limit` without it.
+/// For the real timers: the limit is generous, since a loaded machine or a
+/// sanitizer build may make them late.
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 class WindowTest : public ::testing::Test {
 protected:

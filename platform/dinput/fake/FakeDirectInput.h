@@ -9,6 +9,8 @@
 //   fake.Pad(0).SetButton(3, true).SetAxis(0, -1000);
 //   fake.Keyboard().SetKey(DIK_LSHIFT, true);
 //   fake.SetDriverLimit(2);                     // what joyGetNumDevs answers
+//   fake.Pad(0).SetAttached(false);             // pulled out ...
+//   fake.RaiseDeviceChange();                   // ... and DInputDevicesChanged says so
 //   fake.FailNext(Call::Poll, "Joypad0", DIERR_INPUTLOST);
 //   fake.Fail(Call::SetCooperativeLevel, "Joypad1", E_FAIL);
 //   ... run the code under test ...
@@ -38,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dinput/DInputBackend.h"
@@ -84,6 +87,14 @@ public:
     /// What joyGetNumDevs answers; 16 unless set.
     void SetDriverLimit(UINT limit) { driver_limit_ = limit; }
 
+    /// The next DInputDevicesChanged answers true (once), as after a pad was
+    /// plugged in or pulled out. AddPad and SetAttached do not raise it
+    /// themselves, so that a test can change the pads first and decide when,
+    /// and whether, the code under test is told.
+    void RaiseDeviceChange() { device_change_ = true; }
+    /// Whether a raised notice has not been taken yet.
+    bool DeviceChangePending() const { return device_change_; }
+
     // --- Failures ---------------------------------------------------------
     // target: "" for any, else a CallRecord::target ("DirectInput",
     // "Keyboard", "Joypad1"; for CreateDevice the device being created).
@@ -121,6 +132,9 @@ public:
     // --- DInputBackend ----------------------------------------------------
     HRESULT Create(HINSTANCE instance, IDirectInput8A** object) override;
     UINT JoyGetNumDevs() override;
+    /// Takes the notice RaiseDeviceChange raised. Not in the call log: it is
+    /// the layer's own check, not a call of an input object.
+    bool DevicesChanged() override { return std::exchange(device_change_, false); }
 
 private:
     friend class FakeInputObject;
@@ -156,6 +170,7 @@ private:
     FakeKeyboard keyboard_;
     std::deque<FakePad> pads_;  // a deque keeps references to pads valid as more are added
     UINT driver_limit_ = 16;
+    bool device_change_ = false;
     std::vector<Failure> failures_;
     std::vector<CallRecord> log_;
     std::vector<std::string> violations_;
