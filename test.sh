@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the ci preset (the default build with
-# warnings as errors) and the asan preset, runs every test on both, gives the
-# fuzz target a short run where libFuzzer exists, and builds, installs, starts
-# and removes the Debian package.
+# Installs what is missing, checks the formatting, builds the ci preset (the
+# default build with warnings as errors) and the asan preset, runs every test
+# on both, gives the fuzz target a short run where libFuzzer exists, and
+# builds, installs, starts and removes the Debian package.
 # Exits non-zero if anything fails.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -14,6 +14,14 @@ status=0
 summary=()
 passed=0
 failed=0
+
+echo "=== format"
+if scripts/check-format.sh; then
+  summary+=("format: passed")
+else
+  summary+=("format: FAILED")
+  status=1
+fi
 
 run_preset() {
   local preset=$1

@@ -113,8 +113,8 @@ public:
             const auto found = totals_.find(program.label);
             if (found == totals_.end() || found->second.iterations == 0) continue;
             const double ms = found->second.ms / found->second.iterations;
-            std::printf("%-18s %11.1f ms %8.2f %10.1f MiB %8.2f\n", program.label, ms,
-                        ms / bare_ms, found->second.peak, found->second.peak / bare->second.peak);
+            std::printf("%-18s %11.1f ms %8.2f %10.1f MiB %8.2f\n", program.label, ms, ms / bare_ms,
+                        found->second.peak, found->second.peak / bare->second.peak);
         }
     }
 

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle("text window");
     window.setFixedSize(388, 499);
-    QLabel label(QString::fromUtf8("設定の保存　初期化　終了　ウィンドウ　入力　サウンド"), &window);
+    QLabel label(QString::fromUtf8("設定の保存　初期化　終了　ウィンドウ　入力　サウンド"),
+                 &window);
     label.move(8, 8);
     window.show();
     const int status = app.exec();

@@ -102,7 +102,7 @@ struct DIJOYSTATE {
     LONG lRy;
     LONG lRz;
     LONG rglSlider[2];
-    DWORD rgdwPOV[4];  // hundredths of a degree clockwise from north, or centred
+    DWORD rgdwPOV[4];     // hundredths of a degree clockwise from north, or centred
     BYTE rgbButtons[32];  // high bit set while the button is down
 };
 static_assert(sizeof(DIJOYSTATE) == 80);
@@ -197,4 +197,4 @@ extern const GUID GUID_POV;
 
 using LPDIENUMDEVICESCALLBACKA = BOOL (*)(const DIDEVICEINSTANCEA* instance, void* context);
 using LPDIENUMDEVICEOBJECTSCALLBACKA = BOOL (*)(const DIDEVICEOBJECTINSTANCEA* object,
-                                               void* context);
+                                                void* context);

@@ -18,8 +18,9 @@ using sorvane::codepage::Cp932ToUtf8;
 
 // The input-device codes the joypad layer reports, in table order.
 constexpr std::array<uint32_t, 21> kInputCodes = {
-    0x80001, 0x80002, 0x80003, 0x80004, 0x80005, 0x80007, 0x80008, 0x80009, 0x8000D, 0x80101, 0x80102,
-    0x80103, 0x80104, 0x80105, 0x80106, 0x80107, 0x80108, 0x80109, 0x8010A, 0x8010B, 0x8010C};
+    0x80001, 0x80002, 0x80003, 0x80004, 0x80005, 0x80007, 0x80008,
+    0x80009, 0x8000D, 0x80101, 0x80102, 0x80103, 0x80104, 0x80105,
+    0x80106, 0x80107, 0x80108, 0x80109, 0x8010A, 0x8010B, 0x8010C};
 
 TEST(LogCodeTable, HoldsEachCodeOnceWithTheTerminatorLast) {
     const auto table = LogCodeTable();
@@ -29,11 +30,13 @@ TEST(LogCodeTable, HoldsEachCodeOnceWithTheTerminatorLast) {
     EXPECT_EQ(last.code, 0xFFFFFFFFu);
     EXPECT_EQ(last.severity, LogSeverityError);
     EXPECT_EQ(last.argumentKind, LogArgumentNone);
-    EXPECT_EQ(Cp932ToUtf8(last.message), "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。");
+    EXPECT_EQ(Cp932ToUtf8(last.message),
+              "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。");
 
     std::set<uint32_t> codes;
     for (const LogCodeEntry& entry : table) {
-        EXPECT_TRUE(codes.insert(entry.code).second) << std::hex << "code 0x" << entry.code << " twice";
+        EXPECT_TRUE(codes.insert(entry.code).second)
+            << std::hex << "code 0x" << entry.code << " twice";
     }
 }
 
@@ -69,21 +72,23 @@ TEST(LogCodeTable, MessagesAreCp932AndMatchTheirArgumentKind) {
             }
             return n;
         };
-        const std::size_t percents = static_cast<std::size_t>(std::count(message.begin(), message.end(), '%'));
+        const std::size_t percents =
+            static_cast<std::size_t>(std::count(message.begin(), message.end(), '%'));
         switch (entry.argumentKind) {
-        case LogArgumentNone:
-            EXPECT_EQ(percents, 0u);
-            break;
-        case LogArgumentInt32:
-            EXPECT_EQ(count("%d"), 1u);
-            EXPECT_EQ(percents, 1u);
-            break;
-        case LogArgumentText:
-            EXPECT_EQ(count("%s"), 1u);
-            EXPECT_EQ(percents, 1u);
-            break;
-        default:
-            ADD_FAILURE() << "the table uses argument kinds 0, 2 and 5 only, not " << int{entry.argumentKind};
+            case LogArgumentNone:
+                EXPECT_EQ(percents, 0u);
+                break;
+            case LogArgumentInt32:
+                EXPECT_EQ(count("%d"), 1u);
+                EXPECT_EQ(percents, 1u);
+                break;
+            case LogArgumentText:
+                EXPECT_EQ(count("%s"), 1u);
+                EXPECT_EQ(percents, 1u);
+                break;
+            default:
+                ADD_FAILURE() << "the table uses argument kinds 0, 2 and 5 only, not "
+                              << int{entry.argumentKind};
         }
     }
 }

@@ -59,15 +59,15 @@ TEST_F(LogStream, EachRecordIsOneLine) {
     CloseLogStream();
 
     EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(path_)),
-              "COrunInput::Initialize();キーボードデバイスのフォーマット設定に失敗しました。ErrorCode[00080003]\n"
+              "COrunInput::Initialize();"
+              "キーボードデバイスのフォーマット設定に失敗しました。ErrorCode[00080003]\n"
               "COrunInput::Initialize();ジョイスティックデバイスの接続数：1\n"
-              "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode[00080006]\n");
+              "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode["
+              "00080006]\n");
 }
 
 TEST_F(LogStream, OpeningTruncatesAndReplaces) {
-    {
-        std::ofstream(path_) << "old contents\n";
-    }
+    { std::ofstream(path_) << "old contents\n"; }
     ASSERT_TRUE(OpenLogStream(path_.c_str()));
     WriteLog(0x8010C, nullptr, nullptr);
 
@@ -77,8 +77,10 @@ TEST_F(LogStream, OpeningTruncatesAndReplaces) {
     WriteLog(0x8010A, nullptr, nullptr);
     CloseLogStream();
 
-    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(path_)), "DirectInput8インスタンスの解放に成功しました。\n");
-    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(second)), "キーボードデバイスを解放しました。\n");
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(path_)),
+              "DirectInput8インスタンスの解放に成功しました。\n");
+    EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(ReadFile(second)),
+              "キーボードデバイスを解放しました。\n");
     std::remove(second.c_str());
 }
 

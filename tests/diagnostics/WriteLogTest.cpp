@@ -67,6 +67,7 @@ TEST_P(RecordText, IsContextMessageAndSuffix) {
     EXPECT_EQ(FormatUtf8(c.code, c.context, c.argument), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WriteLog, RecordText,
     testing::Values(
@@ -103,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"TerminatorCode", 0xFFFFFFFF, kInitialize, nullptr,
                    "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode[ffffffff]"}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Bytes from the CP932 code chart, not from our converter. "ソ" is 83 5C: its
 // trail byte is the backslash, which must pass through formatting untouched.
@@ -115,7 +117,9 @@ TEST(WriteLog, RecordBytesAreCp932) {
     // キーボード … 失敗しました。ErrorCode[…]: head and tail of an input-device error record.
     const std::string record = Format(0x80003, nullptr, nullptr);
     EXPECT_EQ(record.substr(0, 10), "\x83\x4C\x81\x5B\x83\x7B\x81\x5B\x83\x68");  // キーボード
-    EXPECT_EQ(record.substr(record.size() - 21), "\x81\x42" "ErrorCode[00080003]");  // 。ErrorCode[…]
+    EXPECT_EQ(record.substr(record.size() - 21),
+              "\x81\x42"
+              "ErrorCode[00080003]");  // 。ErrorCode[…]
 }
 
 // Argument kinds 1 and 3 exist for callers but no table row uses them.
@@ -123,12 +127,14 @@ TEST(WriteLog, SignedByteAndIntegerPairArguments) {
     const std::string byteFormat = Utf8ToCp932("値[%d]").value();
     const int8_t negative = -5;
     const LogCodeEntry byteEntry{0x70001, LogSeverityWarning, LogArgumentInt8, byteFormat.c_str()};
-    EXPECT_EQ(Cp932ToUtf8(FormatEntry(byteEntry, "ctx:", &negative)), "ctx:値[-5]WarningCode[00070001]");
+    EXPECT_EQ(Cp932ToUtf8(FormatEntry(byteEntry, "ctx:", &negative)),
+              "ctx:値[-5]WarningCode[00070001]");
     EXPECT_EQ(Cp932ToUtf8(FormatEntry(byteEntry, nullptr, nullptr)), "値[0]WarningCode[00070001]");
 
     const std::string pairFormat = Utf8ToCp932("幅%d 高さ%d").value();
     const int32_t pair[] = {640, -480};
-    const LogCodeEntry pairEntry{0x70102, LogSeverityInformation, LogArgumentInt32Pair, pairFormat.c_str()};
+    const LogCodeEntry pairEntry{0x70102, LogSeverityInformation, LogArgumentInt32Pair,
+                                 pairFormat.c_str()};
     EXPECT_EQ(Cp932ToUtf8(FormatEntry(pairEntry, nullptr, pair)), "幅640 高さ-480");
     EXPECT_EQ(Cp932ToUtf8(FormatEntry(pairEntry, nullptr, nullptr)), "幅0 高さ0");
 }
@@ -156,6 +162,7 @@ TEST_P(Overflow, CutsAtAWholeCharacter) {
     EXPECT_EQ(record.substr(0, c.contextLength), context.substr(0, record.size()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WriteLog, Overflow,
     testing::Values(
@@ -167,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverflowCase{"SuffixCut", 1986, 0x80003, 2047},
         OverflowCase{"ContextAloneTooLong", 5000, 0x80003, 2047}),
     [](const testing::TestParamInfo<OverflowCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WriteLog, LongTextArgumentIsCut) {
     const std::string name(4000, 'n');

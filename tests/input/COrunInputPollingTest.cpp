@@ -82,6 +82,7 @@ TEST_P(StickThresholds, DirectionsIncludeTheThresholdItself) {
     for (uint8_t button : state.Button) EXPECT_EQ(button, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Positions, StickThresholds,
     ::testing::Values(StickCase{"Centre", 0, 0, 0, 0, 0, 0},
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StickCase{"FullDownLeft", -1000, 1000, 0, 1, 1, 0},
                       StickCase{"BeyondTheRange", 2147483647, -2147483647 - 1, 1, 0, 0, 1}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 // --- Buttons --------------------------------------------------------------------
 
@@ -120,6 +122,7 @@ TEST_P(Buttons, OnlyTheHighBitMeansDown) {
     EXPECT_EQ(Bytes(Read(0)), Bytes(expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Buttons,
     ::testing::Values(
@@ -132,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The pad has 40 buttons; those from 32 on never reach the record.
         ButtonCase{"ButtonsBeyond31AreNotSeen", {{32, 0x80}, {35, 0x80}, {39, 0x80}}, {}}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST_F(Polling, RecordIsRebuiltOnEveryUpdate) {
     SetUpPads({12});
@@ -267,10 +271,10 @@ TEST_F(Polling, GetJoyButtonBeyondTheCountReportsAndLeavesTheTarget) {
         EXPECT_EQ(Bytes(Read(joypad)), Bytes(Filled(0xEE)));
     }
     // The argument is shown as a signed number.
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{
-                              "COrunInput::GetJoyButton()ジョイスティックデバイス[2]は確保されていません。",
-                              Report(kGetJoyButton, 0x8000D, 16),
-                              Report(kGetJoyButton, 0x8000D, -1)}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{
+                  "COrunInput::GetJoyButton()ジョイスティックデバイス[2]は確保されていません。",
+                  Report(kGetJoyButton, 0x8000D, 16), Report(kGetJoyButton, 0x8000D, -1)}));
     EXPECT_THAT(fake.Calls(), IsEmpty());
 }
 

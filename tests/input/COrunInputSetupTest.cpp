@@ -59,13 +59,16 @@ TEST(COrunInputSetup, TwoJoypadsAreSetUpReportedAndReleasedOnDestruction) {
         ASSERT_EQ(input.Initialize(kInstance, kWindow), 1);
 
         const std::vector<std::string> reports = log.Take();
-        EXPECT_EQ(reports, Concat({KeyboardSetup(), {Init(0x80105, 2)}, JoypadSetup(0),
-                                   JoypadSetup(1)}));
+        EXPECT_EQ(reports,
+                  Concat({KeyboardSetup(), {Init(0x80105, 2)}, JoypadSetup(0), JoypadSetup(1)}));
         // The helper's texts, spelt out once.
         ASSERT_EQ(reports.size(), 13u);
-        EXPECT_EQ(reports[0], "COrunInput::Initialize();DirectInput8インスタンスの作成に成功しました。");
+        EXPECT_EQ(reports[0],
+                  "COrunInput::Initialize();DirectInput8インスタンスの作成に成功しました。");
         EXPECT_EQ(reports[4], "COrunInput::Initialize();ジョイスティックデバイスの接続数：2");
-        EXPECT_EQ(reports[12], "COrunInput::Initialize();ジョイスティックデバイス[1]のプロパティを設定しました。");
+        EXPECT_EQ(
+            reports[12],
+            "COrunInput::Initialize();ジョイスティックデバイス[1]のプロパティを設定しました。");
 
         EXPECT_EQ(input.GetJoystickCount(), 2u);
         EXPECT_EQ(input.GetButtonCount(0), 10);
@@ -96,20 +99,21 @@ TEST(COrunInputSetup, TwoJoypadsAreSetUpReportedAndReleasedOnDestruction) {
         // The driver limit is read before anything is created; the keyboard
         // is set up before the controllers are enumerated.
         const std::vector<std::string> calls = fake.Calls();
-        EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 8),
-                    ElementsAre("joyGetNumDevs", "DirectInput8Create",
-                                "DirectInput.CreateDevice(Keyboard)", "Keyboard.SetDataFormat",
-                                "Keyboard.SetCooperativeLevel", "DirectInput.EnumDevices",
-                                "DirectInput.CreateDevice(Joypad0)",
-                                "DirectInput.CreateDevice(Joypad1)"));
+        EXPECT_THAT(
+            std::vector<std::string>(calls.begin(), calls.begin() + 8),
+            ElementsAre("joyGetNumDevs", "DirectInput8Create", "DirectInput.CreateDevice(Keyboard)",
+                        "Keyboard.SetDataFormat", "Keyboard.SetCooperativeLevel",
+                        "DirectInput.EnumDevices", "DirectInput.CreateDevice(Joypad0)",
+                        "DirectInput.CreateDevice(Joypad1)"));
         EXPECT_EQ(Arguments(fake, "DirectInput.EnumDevices"), "class=4 flags=1");
         EXPECT_EQ(Arguments(fake, "Joypad0.EnumObjects"), "flags=3");  // axes only
-        EXPECT_EQ(Arguments(fake, "Joypad0.SetProperty(Range)"), "obj=0x2 how=2 min=-1000 max=1000");
+        EXPECT_EQ(Arguments(fake, "Joypad0.SetProperty(Range)"),
+                  "obj=0x2 how=2 min=-1000 max=1000");
         EXPECT_EQ(Arguments(fake, "Joypad0.SetProperty(AxisMode)"), "obj=0x0 how=0 data=0");
         fake.ClearCalls();
     }
-    EXPECT_EQ(log.Take(),
-              (std::vector<std::string>{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1), Rel(0x8010C)}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1),
+                                                    Rel(0x8010C)}));
     EXPECT_THAT(fake.Calls(),
                 ElementsAre("Keyboard.Unacquire", "Keyboard.Release", "Joypad0.Unacquire",
                             "Joypad0.Release", "Joypad1.Unacquire", "Joypad1.Release",
@@ -185,7 +189,8 @@ TEST_P(COrunInputLimit, TakesControllersUpToTheLimitAndTheSlots) {
         EXPECT_EQ(reports[4], Init(0x80105, static_cast<int>(c.expectedCount)));
     }
     std::vector<std::string> released{Rel(0x8010A)};
-    for (uint32_t i = 0; i < c.expectedCount; ++i) released.push_back(Rel(0x8010B, static_cast<int>(i)));
+    for (uint32_t i = 0; i < c.expectedCount; ++i)
+        released.push_back(Rel(0x8010B, static_cast<int>(i)));
     released.push_back(Rel(0x8010C));
     EXPECT_EQ(log.Take(), released);
     EXPECT_THAT(fake.LiveObjects(), IsEmpty());
@@ -283,6 +288,7 @@ std::vector<FailureCase> FailureCases() {
     const std::vector<std::string> releaseAll = {Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1),
                                                  Rel(0x8010C)};
     const std::vector<std::string> allLive = {"DirectInput", "Keyboard", "Joypad0", "Joypad1"};
+    // clang-format off
     return {
         {"DirectInputCreation", [](FakeDirectInput& f) { f.Fail(Call::Create, "", kFailure); },
          0x80001, {Init(0x80001)}, {}, 0, {}},
@@ -332,6 +338,7 @@ std::vector<FailureCase> FailureCases() {
                  {Init(0x80106, 1), Init(0x80107, 1), Init(0x80108, 1), Init(0x80009)}}),
          allLive, 2, releaseAll},
     };
+    // clang-format on
 }
 
 class COrunInputFailure : public ::testing::TestWithParam<FailureCase> {};

@@ -102,7 +102,9 @@ inline std::string Report(const char* context, uint32_t code, int argument = 0) 
     return context + message + suffix;
 }
 
-inline std::string Init(uint32_t code, int argument = 0) { return Report(kInitialize, code, argument); }
+inline std::string Init(uint32_t code, int argument = 0) {
+    return Report(kInitialize, code, argument);
+}
 inline std::string Rel(uint32_t code, int argument = 0) { return Report(kRelease, code, argument); }
 
 /// The reports of a successful set-up of joypad `joypad`.

@@ -4,6 +4,7 @@
 namespace sorvane::fake {
 
 std::string_view CallName(Call call) {
+    // clang-format off
     switch (call) {
         case Call::Create: return "DirectInput8Create";
         case Call::JoyGetNumDevs: return "joyGetNumDevs";
@@ -21,6 +22,7 @@ std::string_view CallName(Call call) {
         case Call::SetCooperativeLevel: return "SetCooperativeLevel";
         case Call::Poll: return "Poll";
     }
+    // clang-format on
     return "?";
 }
 
