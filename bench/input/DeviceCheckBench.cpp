@@ -17,41 +17,15 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/input/BenchPads.h"
 #include "input/COrunInput.h"
 
 namespace {
 
 constexpr double kChecksPerSecond = 2.0;  // the window's check interval is 500 ms
 
-class VirtualPads {
-public:
-    explicit VirtualPads(int count) {
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-        for (int i = 0; i < count && started_; ++i)
-            if (SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 12, 1) >= 0)
-                ++attached_;
-    }
-    ~VirtualPads() {
-        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) SDL_JoystickDetachVirtual(0);
-        if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
-    VirtualPads(const VirtualPads&) = delete;
-    VirtualPads& operator=(const VirtualPads&) = delete;
-
-    bool Ready(int count) const { return started_ && attached_ == count; }
-
-private:
-    bool started_ = false;
-    int attached_ = 0;
-};
-
-void ReportAllocations(benchmark::State& state, uint64_t before) {
-    const uint64_t made = sorvane::bench::AllocationCount() - before;
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-}
+using sorvane::bench::ReportAllocations;
+using sorvane::bench::VirtualPads;
 
 void BM_JoypadsChanged(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -85,13 +59,9 @@ void BM_BareSdlUpdate(benchmark::State& state) {
         state.SkipWithError("SDL virtual pads unavailable");
         return;
     }
-    // Opened, as the input set holds them: SDL refreshes only opened pads.
-    std::vector<SDL_Joystick*> opened;
-    for (int i = 0; i < count; ++i) opened.push_back(SDL_JoystickOpen(i));
     const uint64_t before = sorvane::bench::AllocationCount();
     for (auto _ : state) SDL_JoystickUpdate();
     ReportAllocations(state, before);
-    for (SDL_Joystick* pad : opened) SDL_JoystickClose(pad);
 }
 
 BENCHMARK(BM_JoypadsChanged)->Arg(0)->Arg(1)->Arg(16)->ArgName("pads");

@@ -18,53 +18,18 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/input/BenchPads.h"
 #include "input/COrunInput.h"
 
 namespace {
 
-constexpr int kAxes = 2;
-constexpr int kButtons = 32;
-
-// SDL's joystick subsystem with `count` virtual pads, each with a few buttons
-// held and the stick pushed, as a pad in use would be.
-class VirtualPads {
-public:
-    explicit VirtualPads(int count) {
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-        for (int i = 0; i < count && started_; ++i) {
-            const int index =
-                SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kAxes, kButtons, 1);
-            SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-            if (pad == nullptr) continue;
-            SDL_JoystickSetVirtualButton(pad, i % kButtons, SDL_PRESSED);
-            SDL_JoystickSetVirtualButton(pad, 31, SDL_PRESSED);
-            SDL_JoystickSetVirtualAxis(pad, 0, 20000);
-            SDL_JoystickSetVirtualAxis(pad, 1, -20000);
-            pads_.push_back(pad);
-        }
-        if (started_) SDL_JoystickUpdate();
-    }
-    ~VirtualPads() {
-        for (SDL_Joystick* pad : pads_) SDL_JoystickClose(pad);
-        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) SDL_JoystickDetachVirtual(0);
-        if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    }
-    VirtualPads(const VirtualPads&) = delete;
-    VirtualPads& operator=(const VirtualPads&) = delete;
-
-    bool Ready(int count) const { return started_ && static_cast<int>(pads_.size()) == count; }
-    const std::vector<SDL_Joystick*>& Pads() const { return pads_; }
-
-private:
-    bool started_ = false;
-    std::vector<SDL_Joystick*> pads_;
-};
+using sorvane::bench::kPadButtons;
+using sorvane::bench::ReportAllocations;
+using sorvane::bench::VirtualPads;
 
 // What a poll makes of one pad's state, as the input set's record holds it.
 struct PadRecord {
-    unsigned char buttons[kButtons];
+    unsigned char buttons[kPadButtons];
     int x, y;
 };
 
@@ -76,15 +41,9 @@ void ReadPads(const std::vector<SDL_Joystick*>& pads, std::vector<PadRecord>& re
         PadRecord& record = records[p];
         record.x = SDL_JoystickGetAxis(pads[p], 0);
         record.y = SDL_JoystickGetAxis(pads[p], 1);
-        for (int j = 0; j < kButtons; ++j)
+        for (int j = 0; j < kPadButtons; ++j)
             record.buttons[j] = SDL_JoystickGetButton(pads[p], j) != 0 ? 1 : 0;
     }
-}
-
-void ReportAllocations(benchmark::State& state, uint64_t before) {
-    const uint64_t made = sorvane::bench::AllocationCount() - before;
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }
 
 void BM_COrunInputUpdate(benchmark::State& state) {

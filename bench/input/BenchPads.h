@@ -1,0 +1,66 @@
+// What the input benchmarks share: SDL's joystick subsystem with a number of
+// opened virtual pads, and the allocations-per-call counter of a run.
+#pragma once
+
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/common/AllocationCounter.h"
+
+namespace sorvane::bench {
+
+inline constexpr int kPadAxes = 2;
+inline constexpr int kPadButtons = 32;
+
+/// SDL's joystick subsystem with `count` virtual pads, opened as the input set
+/// holds them (SDL refreshes only opened pads), each with a few buttons held
+/// and the stick pushed, as a pad in use would be.
+class VirtualPads {
+public:
+    explicit VirtualPads(int count) {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+        for (int i = 0; i < count && started_; ++i) {
+            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kPadAxes,
+                                                        kPadButtons, 1);
+            SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+            if (pad == nullptr) continue;
+            SDL_JoystickSetVirtualButton(pad, i % kPadButtons, SDL_PRESSED);
+            SDL_JoystickSetVirtualButton(pad, 31, SDL_PRESSED);
+            SDL_JoystickSetVirtualAxis(pad, 0, 20000);
+            SDL_JoystickSetVirtualAxis(pad, 1, -20000);
+            pads_.push_back(pad);
+        }
+        if (started_) SDL_JoystickUpdate();
+    }
+    ~VirtualPads() {
+        for (SDL_Joystick* pad : pads_) SDL_JoystickClose(pad);
+        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) SDL_JoystickDetachVirtual(0);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    VirtualPads(const VirtualPads&) = delete;
+    VirtualPads& operator=(const VirtualPads&) = delete;
+
+    /// True when the subsystem started and all `count` pads are attached and open.
+    bool Ready(int count) const { return started_ && static_cast<int>(pads_.size()) == count; }
+    const std::vector<SDL_Joystick*>& Pads() const { return pads_; }
+
+private:
+    bool started_ = false;
+    std::vector<SDL_Joystick*> pads_;
+};
+
+/// Puts the allocations made since `before` (an AllocationCount()) per
+/// iteration of the run into its "allocs_per_call" counter.
+inline void ReportAllocations(benchmark::State& state, std::uint64_t before) {
+    const std::uint64_t made = AllocationCount() - before;
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+
+}  // namespace sorvane::bench
