@@ -136,8 +136,13 @@ void TForm1::FormCreate(TObject*) {
     // read whole is said at once, and a save asks before replacing it.
     if (load.file == SettingsFileRead::kCutShort) {
         AskBeforeReplacingFile = true;
-        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(std::string_view(
-            load.message.data(), strnlen(load.message.data(), load.message.size()))));
+        std::string_view message(load.message.data(),
+                                 strnlen(load.message.data(), load.message.size()));
+        // A rejected line is quoted with its line break, which would leave an
+        // empty line in the pane.
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+            message.remove_suffix(1);
+        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(message));
     }
     DetectJoypads();
     ShowSettings();

@@ -27,7 +27,8 @@ const char kSaved[] = "設定をファイルに保存しました。";
 // A line holding a single blank stops the reading: the keys after it are lost
 // to the window, and so is the key the record does not know.
 const char kCutFile[] = "WINDOW=1\r\n \r\nMUSICVOLUME=50\r\nOTHER=7\r\n";
-const char kCutMessage[] = "ファイル[Sorvane.inf]が解析できません。行番号:2: \n";
+// The rejected line is quoted without its line break: one line in the pane.
+const char kCutMessage[] = "ファイル[Sorvane.inf]が解析できません。行番号:2: ";
 
 void WriteBytes(const std::string& bytes) {
     std::ofstream("Sorvane.inf", std::ios::binary | std::ios::trunc) << bytes;
