@@ -1,5 +1,6 @@
 // What the input benchmarks share: SDL's joystick subsystem with a number of
-// opened virtual pads, and the allocations-per-call counter of a run.
+// opened virtual pads, the input device set taken over them, and the
+// allocations-per-call counter of a run.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "input/COrunInput.h"
 
 namespace sorvane::bench {
 
@@ -54,6 +56,25 @@ private:
     bool started_ = false;
     std::vector<SDL_Joystick*> pads_;
 };
+
+/// Attaches `count` virtual pads (kept in `pads`) and sets `input` up over
+/// them, then polls once so that the first acquisition is out of the way.
+/// False, with the run skipped and the reason given, when either fails.
+inline bool StartPads(benchmark::State& state, const VirtualPads& pads, int count,
+                      COrunInput& input) {
+    if (!pads.Ready(count)) {
+        state.SkipWithError("SDL virtual pads unavailable");
+        return false;
+    }
+    int window = 0;
+    if (input.Initialize(nullptr, &window) != 1 ||
+        input.GetJoystickCount() != static_cast<uint32_t>(count)) {
+        state.SkipWithError("input set-up failed");
+        return false;
+    }
+    input.Update();
+    return true;
+}
 
 /// Puts the allocations made since `before` (an AllocationCount()) per
 /// iteration of the run into its "allocs_per_call" counter.

@@ -25,23 +25,14 @@ namespace {
 constexpr double kChecksPerSecond = 2.0;  // the window's check interval is 500 ms
 
 using sorvane::bench::ReportAllocations;
+using sorvane::bench::StartPads;
 using sorvane::bench::VirtualPads;
 
 void BM_JoypadsChanged(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     VirtualPads pads(count);
-    if (!pads.Ready(count)) {
-        state.SkipWithError("SDL virtual pads unavailable");
-        return;
-    }
     COrunInput input;
-    int window = 0;
-    if (input.Initialize(nullptr, &window) != 1 ||
-        input.GetJoystickCount() != static_cast<uint32_t>(count)) {
-        state.SkipWithError("input set-up failed");
-        return;
-    }
-    input.Update();  // first acquisition out of the way
+    if (!StartPads(state, pads, count, input)) return;
     bool changed = false;
     const uint64_t before = sorvane::bench::AllocationCount();
     for (auto _ : state) {

@@ -25,6 +25,7 @@ namespace {
 
 using sorvane::bench::kPadButtons;
 using sorvane::bench::ReportAllocations;
+using sorvane::bench::StartPads;
 using sorvane::bench::VirtualPads;
 
 // What a poll makes of one pad's state, as the input set's record holds it.
@@ -49,18 +50,8 @@ void ReadPads(const std::vector<SDL_Joystick*>& pads, std::vector<PadRecord>& re
 void BM_COrunInputUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     VirtualPads pads(count);
-    if (!pads.Ready(count)) {
-        state.SkipWithError("SDL virtual pads unavailable");
-        return;
-    }
     COrunInput input;
-    int window = 0;
-    if (input.Initialize(nullptr, &window) != 1 ||
-        input.GetJoystickCount() != static_cast<uint32_t>(count)) {
-        state.SkipWithError("input set-up failed");
-        return;
-    }
-    input.Update();  // first acquisition and SDL's first reads out of the way
+    if (!StartPads(state, pads, count, input)) return;
     JoyButtonState record{};
     const uint64_t before = sorvane::bench::AllocationCount();
     for (auto _ : state) {
