@@ -93,6 +93,20 @@ else
   status=1
 fi
 
+# --- lintian on the .deb ------------------------------------------------------
+# The package the block above built, as a distribution would check it: any
+# error or warning fails (informational tags may stay).
+echo "=== lintian: the .deb"
+debs=(build/package/sorvane-config_*.deb)
+if [ -f "${debs[0]}" ] && lintian --fail-on error,warning "${debs[@]}"; then
+  summary+=("lintian: passed")
+  passed=$((passed + 1))
+else
+  summary+=("lintian: FAILED")
+  failed=$((failed + 1))
+  status=1
+fi
+
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
 echo "tests: $passed passed, $failed failed"

@@ -8,11 +8,14 @@ packages=(
   build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # translations: Qt Linguist's CMake functions, lupdate and lrelease, and
+  # Qt's own texts in other languages
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsdl2-dev
   fonts-ipafont-gothic
   # installing and packaging: the validators, man, and what CPack's DEB
   # generator runs (file, dpkg-shlibdeps)
-  desktop-file-utils appstream man-db file dpkg-dev
+  desktop-file-utils appstream man-db file dpkg-dev lintian
   "$@"
 )
 

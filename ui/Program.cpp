@@ -1,22 +1,31 @@
 // See Program.h. Everything that can go wrong with the command line is found
 // before the application object exists: the window system is only needed
-// once there is a window to show.
+// once there is a window to show. No file is touched before the window system
+// is up, so a start without a display leaves everything as it was.
 #include "ui/Program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "diagnostics/WriteLog.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/CommandLine.h"
+#include "ui/FileName.h"
 #include "ui/GameFolder.h"
+#include "ui/StartGuard.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -26,7 +35,7 @@ namespace sorvane::ui {
 namespace {
 
 void Print(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = DisplayFileName(text).toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
@@ -47,16 +56,35 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
+    /// Whether `path` could be opened by Open, found without creating or
+    /// changing anything; returns the system's reason when it could not.
+    static QString Check(const std::filesystem::path& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+        if (errno != ENOENT) return Reason(errno);
+        // A new file: its folder must exist and take it.
+        const std::filesystem::path parent =
+            path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        if (::access(parent.c_str(), W_OK | X_OK) != 0) return Reason(errno);
+        return {};
+    }
+
     /// Opens `path` (created or truncated); on failure returns the system's reason.
-    QString Open(const QString& path) {
+    QString Open(const std::filesystem::path& path) {
         errno = 0;
-        open_ = OpenLogStream(QFile::encodeName(path).constData(), LogStreamEncoding::Utf8);
+        open_ = OpenLogStream(path.c_str(), LogStreamEncoding::Utf8);
         if (open_) return {};
-        const int error = errno;
-        return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EINVAL));
+        return Reason(errno);
     }
 
 private:
+    static QString Reason(int error) {
+        return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EINVAL));
+    }
+
     bool open_ = false;
 };
 
@@ -64,7 +92,9 @@ private:
 
 int RunProgram(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Names are taken as the bytes they are: a game folder unpacked from a
+    // Shift-JIS archive need not be UTF-8.
+    for (int i = 0; i < argc; ++i) arguments << DecodeFileName(argv[i]);
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.action) {
         case CommandLine::Action::Help:
@@ -81,17 +111,23 @@ int RunProgram(int argc, char** argv) {
     if (line.logFile && line.logFile->isEmpty())
         return Refuse(QStringLiteral("--log needs a file name"));
     // A relative log path means the folder the command was given in, not the game's.
-    const QString logPath =
-        line.logFile ? QDir::current().absoluteFilePath(*line.logFile) : QString();
+    std::filesystem::path logPath;
+    if (line.logFile) {
+        std::error_code ignored;
+        logPath = std::filesystem::absolute(EncodeFileNameStd(*line.logFile), ignored);
+    }
+    const auto logProblem = [&](const QString& reason) {
+        return Refuse(
+            QStringLiteral("cannot open the log file '%1': %2").arg(*line.logFile, reason));
+    };
     if (line.gameDir) {
         if (const QString problem = EnterGameFolder(*line.gameDir); !problem.isEmpty())
             return Refuse(problem);
     }
-    LogFile log;
+    // Opening empties the log, which waits until a window can be shown.
     if (line.logFile) {
-        if (const QString reason = log.Open(logPath); !reason.isEmpty())
-            return Refuse(
-                QStringLiteral("cannot open the log file '%1': %2").arg(*line.logFile, reason));
+        if (const QString reason = LogFile::Check(logPath); !reason.isEmpty())
+            return logProblem(reason);
     }
 
     // The window layer sees none of our arguments: Qt would take a GAME_DIR
@@ -101,7 +137,13 @@ int RunProgram(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));
+    LogFile log;  // outlives the application: see LogFile
+    std::optional<StartGuard> guard(std::in_place);
     TApplication application(qtArgc, qtArgv);
+    guard.reset();
+    if (line.logFile) {
+        if (const QString reason = log.Open(logPath); !reason.isEmpty()) return logProblem(reason);
+    }
     // Wayland compositors match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     try {
@@ -109,7 +151,7 @@ int RunProgram(int argc, char** argv) {
         PrepareApplication(*Application);
         if (line.chooseFolder) {
             const std::optional<QString> folder =
-                ChooseGameFolder(line.gameDir ? QDir::currentPath() : QString());
+                ChooseGameFolder(line.gameDir ? CurrentFolder() : QString());
             if (!folder) return 0;
             if (const QString problem = EnterGameFolder(*folder); !problem.isEmpty())
                 return Refuse(problem);

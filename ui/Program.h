@@ -11,7 +11,10 @@ inline constexpr const char* kDesktopId = "io.github.sorvane.Config";
 /// program itself) and returns the exit status: 0 after the window has
 /// closed, after --help or --version, or when the folder chooser is
 /// cancelled; 2 when the command line, the game folder or the log file is
-/// unusable (one line on standard error, no window, nothing written).
+/// unusable (one line on standard error, no window, nothing written). When
+/// no window can be opened (no display), the process ends inside this call
+/// with kNoDisplayStatus (3; ui/StartGuard.h) after one line on standard
+/// error, "sorvane-config: no display: <why>", and nothing written.
 /// Creates the one application object itself, so none may exist yet.
 int RunProgram(int argc, char** argv);
 

@@ -36,11 +36,12 @@ check_field() {  # name, wanted value
 check_field Package sorvane-config
 check_field Version "$version"
 check_field Architecture "$arch"
-check_field Section games
+check_field Section utils
 depends=$(field Depends)
 depends_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-# The font by hand; Qt, SDL and the C and C++ libraries found by dpkg-shlibdeps.
-for wanted in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libc6 libstdc++6; do
+# The font and Qt's translations by hand; Qt, SDL and the C and C++ libraries
+# found by dpkg-shlibdeps.
+for wanted in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libc6 libstdc++6; do
     grep -qxF "$wanted" <<<"$depends_names" && ok "Depends $wanted" ||
         fail "Depends $wanted: $depends"
 done
@@ -55,6 +56,8 @@ summary="settings editor for the shooting game Sorvane"
 expected=$(sort <<EOF_FILES
 ./usr/bin/sorvane-config
 ./usr/share/applications/$id.desktop
+./usr/share/doc/sorvane-config/changelog.gz
+./usr/share/doc/sorvane-config/copyright
 ./usr/share/icons/hicolor/128x128/apps/$id.png
 ./usr/share/icons/hicolor/16x16/apps/$id.png
 ./usr/share/icons/hicolor/32x32/apps/$id.png

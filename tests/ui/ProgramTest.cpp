@@ -172,6 +172,17 @@ TEST_F(ProgramTest, GameFolderNamedLikeAQtOptionIsOnlyAFolder) {
     EXPECT_EQ(seen_.folder, game);
 }
 
+// A game unpacked from a Shift-JIS archive: its folder's name is not UTF-8.
+constexpr char kShiftJisName[] = "sjis\x93\xfa\x96\x7b";
+
+TEST_F(ProgramTest, GameFolderNamedInShiftJisIsThatFolder) {
+    const fs::path game = GameFolder(kShiftJisName, "1");
+    WatchWindow();
+    EXPECT_EQ(Run({game.string()}), 0);
+    EXPECT_EQ(seen_.window, 1);
+    EXPECT_EQ(seen_.folder, game);
+}
+
 TEST_F(ProgramTest, LogHoldsSetUpAndReleaseAsUtf8) {
     fake.AddPad(8);
     const fs::path game = GameFolder("game", "0");
@@ -273,6 +284,33 @@ TEST_F(ChooseFolderTest, GivenGameFolderIsWhereItOpens) {
     EXPECT_EQ(opened_at_, given);
     EXPECT_EQ(seen_.folder, chosen) << "the chosen folder wins over the given one";
     EXPECT_EQ(seen_.window, 1);
+}
+
+TEST_F(ChooseFolderTest, FolderNamedInShiftJisIsChosenAndRemembered) {
+    const fs::path game = GameFolder(kShiftJisName, "1");
+    GameFolder("sjis-other", "0");  // a neighbour, to be told apart
+    // Qt's chooser lists the name with U+FFFD for the bytes it cannot decode
+    // and answers with that text.
+    AnswerChooser(game);
+    WatchWindow();
+    EXPECT_EQ(Run({"--choose-folder"}), 0);
+    EXPECT_EQ(seen_.window, 1);
+    EXPECT_EQ(seen_.folder, game);
+    const QVariant remembered =
+        QSettings(QStringLiteral("sorvane"), QStringLiteral("sorvane-config"))
+            .value(QStringLiteral("lastGameFolder"));
+    EXPECT_EQ(remembered.toByteArray().toStdString(), game.string());
+    fs::current_path(start_);
+
+    // Qt cannot open a folder it cannot name: the chooser opens where the
+    // remembered one is listed, and from the command line it still works.
+    AnswerChooser(std::nullopt);
+    EXPECT_EQ(Run({"--choose-folder"}), 0);
+    EXPECT_EQ(opened_at_, root_);
+    AnswerChooser(game);
+    EXPECT_EQ(Run({"--choose-folder", game.string()}), 0);
+    EXPECT_EQ(opened_at_, root_);
+    EXPECT_EQ(seen_.folder, game);
 }
 
 TEST_F(ChooseFolderTest, UnusableChoiceEndsWithStatus2) {
