@@ -49,6 +49,17 @@ run_preset() {
   rm -f "$log"
 }
 
+# --- The English translation ---------------------------------------------------
+# Every text the window shows has its finished English (lupdate over the
+# sources, then lrelease).
+echo "=== translations"
+if scripts/check-translations.sh; then
+  summary+=("translations: passed")
+else
+  summary+=("translations: FAILED")
+  status=1
+fi
+
 run_preset ci
 run_preset asan
 

@@ -48,4 +48,44 @@ void FormatInfMessage(std::span<char, 256> out, InfMessage id,
     text.Finish();
 }
 
+std::optional<InfMessageParts> SplitInfMessage(std::string_view cp932) {
+    for (std::size_t id = 0; id < Texts().size(); ++id) {
+        std::string_view pattern = Texts()[id];
+        std::string_view rest = cp932;
+        InfMessageParts parts;
+        parts.id = static_cast<InfMessage>(id);
+        bool matches = true;
+        // Fixed text and places alternate; a place runs up to the next fixed
+        // text (its first occurrence), or to the end when the pattern ends.
+        while (matches && !pattern.empty()) {
+            const std::size_t mark = pattern.find('%');
+            const std::string_view fixed = pattern.substr(0, mark);
+            if (!rest.starts_with(fixed)) {
+                matches = false;
+                break;
+            }
+            rest.remove_prefix(fixed.size());
+            if (mark == std::string_view::npos) {
+                pattern = {};
+                break;
+            }
+            pattern.remove_prefix(std::min(mark + 2, pattern.size()));
+            const std::size_t next = pattern.find('%');
+            const std::string_view following = pattern.substr(0, next);
+            std::size_t end = rest.size();
+            if (!following.empty()) {
+                end = rest.find(following);
+                if (end == std::string_view::npos) {
+                    matches = false;
+                    break;
+                }
+            }
+            parts.args[parts.argCount++] = rest.substr(0, end);
+            rest.remove_prefix(end);
+        }
+        if (matches && rest.empty()) return parts;
+    }
+    return std::nullopt;
+}
+
 }  // namespace sorvane::settings

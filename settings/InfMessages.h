@@ -2,7 +2,10 @@
 // store's fixed 256-byte LastMessage field.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,5 +35,20 @@ void PrepareInfMessages();
 /// character that fits.
 void FormatInfMessage(std::span<char, 256> out, InfMessage id,
                       std::initializer_list<std::string_view> args = {});
+
+/// A message taken apart again: its number and the texts that filled its
+/// "%s" and "%d" places, in order (views into the message).
+struct InfMessageParts {
+    InfMessage id = InfMessage::kCannotOpen;
+    std::array<std::string_view, 3> args{};
+    std::size_t argCount = 0;
+};
+
+/// Finds which of the store's texts `cp932` (as FormatInfMessage wrote it)
+/// is and what filled it in, so that a window can say the same in another
+/// language. A text given last is taken whole, even when the message was cut
+/// inside it; std::nullopt for any other text, and for a message cut before
+/// its fixed text ended.
+std::optional<InfMessageParts> SplitInfMessage(std::string_view cp932);
 
 }  // namespace sorvane::settings

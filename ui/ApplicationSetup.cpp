@@ -7,11 +7,13 @@
 #include "platform/vcl/TApplication.h"
 #include "resources/ResourcesInit.h"
 #include "ui/FormFont.h"
+#include "ui/Language.h"
 
 namespace sorvane::ui {
 
 void PrepareApplication(TApplication& application) {
     sorvane::resources::InitResources();
+    InstallTranslations();
     // Every window, box and tooltip of the tool uses the forms' face, so only
     // that one font file is ever opened.
     QApplication::setFont(FormFont());

@@ -4,6 +4,7 @@
 #include "ui/GameFolder.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -121,7 +122,8 @@ std::optional<QString> ChooseGameFolder(const QString& start) {
         from = IsFolder(last) ? last : QDir::homePath();
     }
     const std::optional<QString> chosen = SelectDirectory(
-        QStringLiteral("Sorvane のゲームフォルダを選択してください"), ReachableStart(from));
+        QCoreApplication::translate("GameFolder", "Sorvane のゲームフォルダを選択してください"),
+        ReachableStart(from));
     if (!chosen) return std::nullopt;
     return FolderFromChooser(*chosen);
 }

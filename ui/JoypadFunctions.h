@@ -9,6 +9,7 @@
 // this table by file position.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,27 +24,36 @@ struct JoypadFunction {
     std::int32_t GameSettings::*field;  // the stored button index
     TComboBox* Ui_TForm1::*list;        // the drop-down list of buttons
     QGroupBox* Ui_TForm1::*box;         // the group box around the list
-    const char* captionRolling;         // box caption, control style 0 (UTF-8)
-    const char* captionPinpoint;        // box caption, control style 1 (UTF-8)
-    const char* promptName;             // name in the assignment prompts (UTF-8)
+    const char* captionRolling;         // box caption, control style 0 (UTF-8 source text)
+    const char* captionPinpoint;        // box caption, control style 1 (UTF-8 source text)
+    const char* promptName;             // name in the assignment prompts (UTF-8 source text)
 };
 
 inline constexpr std::size_t kJoypadFunctionCount = 6;
 
+// The captions and names are source texts of the window's translation.
 inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctions{{
     {"SHOT", &GameSettings::SHOT, &Ui_TForm1::ShotButtonBox, &Ui_TForm1::ShotSettingBox,
-     "ショット/決定", "ショット/決定", "ショット/決定"},
+     QT_TRANSLATE_NOOP("TForm1", "ショット/決定"), QT_TRANSLATE_NOOP("TForm1", "ショット/決定"),
+     QT_TRANSLATE_NOOP("TForm1", "ショット/決定")},
     {"BOMB", &GameSettings::BOMB, &Ui_TForm1::BombButtonBox, &Ui_TForm1::BombSettingBox,
-     "ボム/キャンセル", "ボム/キャンセル", "ボム/キャンセル"},
+     QT_TRANSLATE_NOOP("TForm1", "ボム/キャンセル"), QT_TRANSLATE_NOOP("TForm1", "ボム/キャンセル"),
+     QT_TRANSLATE_NOOP("TForm1", "ボム/キャンセル")},
     {"CHANGE", &GameSettings::CHANGE, &Ui_TForm1::ChangeButtonBox, &Ui_TForm1::ChangeSettingBox,
-     "チェンジ(順方向)", "フォーメーションI", "チェンジ(順方向)"},
+     QT_TRANSLATE_NOOP("TForm1", "チェンジ(順方向)"),
+     QT_TRANSLATE_NOOP("TForm1", "フォーメーションI"),
+     QT_TRANSLATE_NOOP("TForm1", "チェンジ(順方向)")},
     {"REVERSE", &GameSettings::REVERSE, &Ui_TForm1::ReverseButtonBox, &Ui_TForm1::ReverseSettingBox,
-     "チェンジ(逆方向)", "フォーメーションII", "チェンジ(逆方向)"},
+     QT_TRANSLATE_NOOP("TForm1", "チェンジ(逆方向)"),
+     QT_TRANSLATE_NOOP("TForm1", "フォーメーションII"),
+     QT_TRANSLATE_NOOP("TForm1", "チェンジ(逆方向)")},
     {"SSHOT", &GameSettings::SSHOT, &Ui_TForm1::ScreenShotButtonBox,
-     &Ui_TForm1::ScreenShotSettingBox, "スクリーンショット", "スクリーンショット",
-     "スクリーンショット"},
+     &Ui_TForm1::ScreenShotSettingBox, QT_TRANSLATE_NOOP("TForm1", "スクリーンショット"),
+     QT_TRANSLATE_NOOP("TForm1", "スクリーンショット"),
+     QT_TRANSLATE_NOOP("TForm1", "スクリーンショット")},
     {"PAUSE", &GameSettings::PAUSE, &Ui_TForm1::PauseButtonBox, &Ui_TForm1::PauseSettingBox,
-     "ポーズ", "ポーズ", "ポーズ"},
+     QT_TRANSLATE_NOOP("TForm1", "ポーズ"), QT_TRANSLATE_NOOP("TForm1", "ポーズ"),
+     QT_TRANSLATE_NOOP("TForm1", "ポーズ")},
 }};
 
 }  // namespace sorvane::ui

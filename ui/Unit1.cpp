@@ -12,6 +12,7 @@
 #include "platform/vcl/TPageControl.h"
 #include "ui/FormFont.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/StoreMessage.h"
 #include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -142,7 +143,7 @@ void TForm1::FormCreate(TObject*) {
         // empty line in the pane.
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
             message.remove_suffix(1);
-        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(message));
+        AppendMessage(sorvane::ui::StoreMessage(message));
     }
     DetectJoypads();
     ShowSettings();
@@ -152,26 +153,26 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::SetHints() {
     WindowSetting->SetHint(
-        QString::fromUtf8("【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
-                          "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。"));
+        tr("【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。\n"
+           "【フルスクリーンモード】ディスプレイ全体を占有しプレイします。"));
     FrameSkipSetting->SetHint(
-        QString::fromUtf8("描画処理を端折って、描画処理を軽くします。\n\n"
-                          "※グラフィック性能が低いパソコンをご使用の場合、\n"
-                          "【30fps】【20fps】に設定してみてください。"));
-    AntiAliasSetting->SetHint(QString::fromUtf8(
-        "アンチエイリアス処理(ギザギザ防止)を行うかどうかの設定です。\n\n"
-        "※グラフィック性能が低いパソコンをご使用の場合、【無し】に設定してみてください。"));
-    FPSViewSetting->SetHint(QString::fromUtf8("１秒間に画面を描画した回数を表示します。"));
+        tr("描画処理を端折って、描画処理を軽くします。\n\n"
+           "※グラフィック性能が低いパソコンをご使用の場合、\n"
+           "【30fps】【20fps】に設定してみてください。"));
+    AntiAliasSetting->SetHint(
+        tr("アンチエイリアス処理(ギザギザ防止)を行うかどうかの設定です。\n\n"
+           "※グラフィック性能が低いパソコンをご使用の場合、【無し】に設定してみてください。"));
+    FPSViewSetting->SetHint(tr("１秒間に画面を描画した回数を表示します。"));
     ScreenShotSwitch->SetHint(
-        QString::fromUtf8("ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
-                          "【有り】に設定すると、スクリーンショットボタンを押す事により\n"
-                          "ゲーム画面を画像として保存できる様になります。\n\n"
-                          "画像品質：BMP＝PNG＞JPEG\n"
-                          "画像サイズ：JPEG≦PNG＜＜BMP"));
-    StartupDialogSetting->SetHint(QString::fromUtf8(
-        "ゲーム起動時に、このコンフィグツールを必ず起動するかどうかの設定を行います。"));
-    RankingSwitch->SetHint(QString::fromUtf8(
-        "自動的にネットワークランキングの情報を取得・送信するかどうかの設定を行います。"));
+        tr("ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
+           "【有り】に設定すると、スクリーンショットボタンを押す事により\n"
+           "ゲーム画面を画像として保存できる様になります。\n\n"
+           "画像品質：BMP＝PNG＞JPEG\n"
+           "画像サイズ：JPEG≦PNG＜＜BMP"));
+    StartupDialogSetting->SetHint(
+        tr("ゲーム起動時に、このコンフィグツールを必ず起動するかどうかの設定を行います。"));
+    RankingSwitch->SetHint(
+        tr("自動的にネットワークランキングの情報を取得・送信するかどうかの設定を行います。"));
 }
 
 void TForm1::ShowSettings() {
@@ -194,20 +195,20 @@ void TForm1::SaveButtonClick(TObject*) { SaveSettings(); }
 
 bool TForm1::SaveSettings() {
     if (HasDuplicateButtons()) {
-        const int answer = MessageBox(
-            QString::fromUtf8("ジョイパッドのボタン設定が重複しています。\nこのまま保存しますか？"),
-            Caption(), MB_ICONWARNING | MB_YESNO);
+        const int answer =
+            MessageBox(tr("ジョイパッドのボタン設定が重複しています。\nこのまま保存しますか？"),
+                       Caption(), MB_ICONWARNING | MB_YESNO);
         if (answer != IDYES) return false;
     }
 
     // What the file held beyond the point where reading stopped is in no
     // control; replacing the file loses it, so the user decides once.
     if (AskBeforeReplacingFile) {
-        const int answer = MessageBox(
-            QString::fromUtf8("設定ファイル[Sorvane.inf]を最後まで読み込めませんでした。\n"
-                              "保存すると、読み込めなかった設定は失われます。\n"
-                              "このまま保存しますか？"),
-            Caption(), MB_ICONWARNING | MB_YESNO);
+        const int answer =
+            MessageBox(tr("設定ファイル[Sorvane.inf]を最後まで読み込めませんでした。\n"
+                          "保存すると、読み込めなかった設定は失われます。\n"
+                          "このまま保存しますか？"),
+                       Caption(), MB_ICONWARNING | MB_YESNO);
         if (answer != IDYES) return false;
         AskBeforeReplacingFile = false;
     }
@@ -236,7 +237,7 @@ bool TForm1::SaveSettings() {
     if (SaveGameSettings(Inf, Settings)) {
         Modified = false;
         MessageWindow->Clear();
-        AppendMessage("設定をファイルに保存しました。");
+        AppendMessage(tr("設定をファイルに保存しました。"));
         return true;
     }
 
@@ -246,9 +247,10 @@ bool TForm1::SaveSettings() {
                                   strnlen(Inf.LastMessage, sizeof Inf.LastMessage));
     MessageWindow->Clear();
     if (stored.empty()) {
-        AppendMessage(std::string("ファイル[") + kSettingsFileName + "]に書き込めません。");
+        AppendMessage(sorvane::ui::StoreMessage(sorvane::settings::InfMessage::kCannotWrite,
+                                                QString::fromLatin1(kSettingsFileName)));
     } else {
-        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(stored));
+        AppendMessage(sorvane::ui::StoreMessage(stored));
     }
     return false;
 }
@@ -263,9 +265,8 @@ void TForm1::CloseButtonClick(TObject*) { Close(); }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     if (!Modified) return;
-    const int answer =
-        MessageBox(QString::fromUtf8("設定が保存されていません。\n設定を保存して、終了しますか？"),
-                   Caption(), MB_ICONWARNING | MB_YESNOCANCEL);
+    const int answer = MessageBox(tr("設定が保存されていません。\n設定を保存して、終了しますか？"),
+                                  Caption(), MB_ICONWARNING | MB_YESNOCANCEL);
     if (answer == IDYES) {
         // Only settings that reached the file may close the window: after No
         // to one of the save's questions or a failed write it stays open,
@@ -302,3 +303,5 @@ void TForm1::Image1Click(TObject*) {
 }
 
 void TForm1::AppendMessage(std::string_view utf8) { MessageWindow->Append(Utf8(utf8)); }
+
+void TForm1::AppendMessage(const QString& line) { MessageWindow->Append(line); }

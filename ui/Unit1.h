@@ -4,6 +4,8 @@
 // input devices and the settings store for its whole life.
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,9 @@ public:
 };
 
 class TForm1 : public TForm1Controls {
+    // The window's texts are translated in the context of its description.
+    Q_DECLARE_TR_FUNCTIONS(TForm1)
+
 public:
     /// Builds the controls, the input devices and the store, then runs FormCreate.
     TForm1();
@@ -127,11 +132,13 @@ private:
     void SetHints();
     /// Appends one line (UTF-8) to the message pane.
     void AppendMessage(std::string_view utf8);
+    void AppendMessage(const QString& line);
 
     // Automatic assignment (Unit1AutoAssign.cpp).
     /// Ends a capture: appends `line`, stops the timer, restores the button's
     /// caption and unlocks Close, Initialize and Save.
-    void EndCapture(std::string_view line);
+    /// `line` is a source text of the TForm1 context, appended translated.
+    void EndCapture(const char* line);
     /// Ends a capture as the user's cancel does.
     void CancelCapture();
 

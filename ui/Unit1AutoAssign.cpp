@@ -21,17 +21,15 @@ namespace {
 constexpr std::int32_t kFunctionCount = static_cast<std::int32_t>(kJoypadFunctions.size());
 constexpr std::int32_t kRecordButtons = static_cast<std::int32_t>(sizeof PadNow.Button);
 
-constexpr char kCancelled[] = "自動設定をキャンセルしました。";
-constexpr char kDone[] = "設定は終了しました。";
+constexpr char kCancelled[] = QT_TRANSLATE_NOOP("TForm1", "自動設定をキャンセルしました。");
+constexpr char kDone[] = QT_TRANSLATE_NOOP("TForm1", "設定は終了しました。");
 
 // "【name】に割り当てるボタンを押して下さい。", after a line break for every
 // prompt but the first of a capture.
-std::string Prompt(std::int32_t function, bool lineBreak) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s【%s】に割り当てるボタンを押して下さい。",
-                  lineBreak ? "\n" : "",
-                  kJoypadFunctions[static_cast<std::size_t>(function)].promptName);
-    return text;
+QString Prompt(std::int32_t function, bool lineBreak) {
+    const char* name = kJoypadFunctions[static_cast<std::size_t>(function)].promptName;
+    return (lineBreak ? QStringLiteral("\n") : QString()) +
+           TForm1::tr("【%1】に割り当てるボタンを押して下さい。").arg(TForm1::tr(name));
 }
 
 }  // namespace
@@ -45,10 +43,10 @@ std::int32_t sorvane::ui::FirstNewPress(const JoyButtonState& before, const JoyB
     return -1;
 }
 
-void TForm1::EndCapture(std::string_view line) {
-    AppendMessage(line);
+void TForm1::EndCapture(const char* line) {
+    AppendMessage(tr(line));
     Timer1->SetEnabled(false);
-    AutoSetting->setText(QString::fromUtf8("ジョイパッドの自動設定"));
+    AutoSetting->setText(tr("ジョイパッドの自動設定"));
     CloseButton->setEnabled(true);
     InitializeButton->setEnabled(true);
     SaveButton->setEnabled(true);
@@ -74,7 +72,7 @@ void TForm1::AutoSettingClick(TObject*) {
     Timer1->SetEnabled(true);  // first tick one interval from now
     // The pane is not emptied: the prompt follows the page's report.
     AppendMessage(Prompt(0, false));
-    AutoSetting->setText(QString::fromUtf8("自動設定のキャンセル"));
+    AutoSetting->setText(tr("自動設定のキャンセル"));
     CloseButton->setEnabled(false);
     InitializeButton->setEnabled(false);
     SaveButton->setEnabled(false);
@@ -103,7 +101,7 @@ void TForm1::Timer1Timer(TObject*) {
 
     const auto taken = AssignedButtons.begin();
     if (std::find(taken, taken + AssignStep, pressed) != taken + AssignStep) {
-        AppendMessage("※※ボタンが重複しています。\n再度設定して下さい。※※");
+        AppendMessage(tr("※※ボタンが重複しています。\n再度設定して下さい。※※"));
         AppendMessage(Prompt(AssignStep, true));
         return;
     }

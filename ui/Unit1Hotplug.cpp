@@ -43,7 +43,7 @@ void TForm1::JoypadWatchTimerTimer(TObject*) {
         }
         // The capture's joypad is gone: nothing more can be captured from it.
         CancelCapture();
-        AppendMessage("ジョイパッドが取り外されました。");
+        AppendMessage(tr("ジョイパッドが取り外されました。"));
         joypadChangePending = false;
         // The two lines say why the capture ended; the report does not wipe them.
         SetUpJoypadsAgain(static_cast<int>(MessageWindow->Lines().size()));

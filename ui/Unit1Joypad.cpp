@@ -13,10 +13,10 @@ void TForm1::DetectJoypads() {
     Input.Initialize(sorvane::ui::HInstance(), Handle());
     JoypadCount = static_cast<std::int32_t>(Input.GetJoystickCount());
     if (JoypadCount == 0) {
-        AppendMessage("ジョイパッドを検出できませんでした。");
+        AppendMessage(tr("ジョイパッドを検出できませんでした。"));
     } else if (Input.GetButtonCount(0) < 4) {
         // A first joypad this small counts as none: its buttons are never listed.
-        AppendMessage("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。");
+        AppendMessage(tr("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。"));
         JoypadCount = 0;
     }
 }
@@ -29,7 +29,7 @@ void TForm1::ShowJoypadSettings() {
     for (const auto& function : kJoypadFunctions) (this->*function.list)->ClearItems();
     const std::int32_t buttons = Input.GetButtonCount(0);
     for (std::int32_t i = 0; i < buttons; ++i) {
-        const QString text = QString::fromUtf8("ボタン%1").arg(i + 1);
+        const QString text = tr("ボタン%1").arg(i + 1);
         for (const auto& function : kJoypadFunctions) (this->*function.list)->AddItem(text);
     }
     // A stored button the joypad does not have leaves its list without

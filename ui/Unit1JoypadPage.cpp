@@ -16,7 +16,7 @@ void TForm1::ControlSettingGroupClick(TObject*) {
     if (style != 0 && style != 1) return;
     for (const auto& function : kJoypadFunctions) {
         const char* caption = style == 0 ? function.captionRolling : function.captionPinpoint;
-        (this->*function.box)->setTitle(QString::fromUtf8(caption));
+        (this->*function.box)->setTitle(tr(caption));
     }
 }
 
@@ -29,27 +29,25 @@ void TForm1::JoyPadSheetShow(TObject*) {
 
 void TForm1::ReportJoypads() {
     if (JoypadCount <= 0) {
-        AppendMessage("ジョイパッドを検出できませんでした。");
+        AppendMessage(tr("ジョイパッドを検出できませんでした。"));
         AutoSetting->setEnabled(false);
         return;
     }
 
     // Every joypad taken over counts here, not only the usable first one.
-    char line[96];
-    std::snprintf(line, sizeof line, "接続されているジョイパッド数->%2d",
-                  static_cast<int>(Input.GetJoystickCount()));
-    AppendMessage(line);
+    // The counts are right-aligned in two places, as "%2d" would.
+    AppendMessage(
+        tr("接続されているジョイパッド数->%1").arg(static_cast<int>(Input.GetJoystickCount()), 2));
 
     const std::int32_t buttons = Input.GetButtonCount(0);
     if (buttons >= 4) {
         // Begins with an ideographic space.
-        std::snprintf(line, sizeof line, "　ボタン数:%2d", static_cast<int>(buttons));
-        AppendMessage(line);
+        AppendMessage(tr("　ボタン数:%1").arg(static_cast<int>(buttons), 2));
         return;
     }
     // Start-up already lowers the count for such a pad; this catches a first
     // joypad whose buttons can no longer be read.
-    AppendMessage("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。");
+    AppendMessage(tr("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。"));
     JoypadCount = 0;
     AutoSetting->setEnabled(false);
 }

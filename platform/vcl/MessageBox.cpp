@@ -58,13 +58,16 @@ QMessageBox::Icon IconOf(int flags) {
 struct ButtonSpec {
     QMessageBox::StandardButton button;
     int answer;
-    const char* text;  // as on a Japanese desktop; '&' marks the mnemonic
+    // As on a Japanese desktop, '&' marking the mnemonic; the source text of
+    // the translation into the window's language.
+    const char* text;
 };
 
-constexpr ButtonSpec kOk{QMessageBox::Ok, IDOK, "OK"};
-constexpr ButtonSpec kCancel{QMessageBox::Cancel, IDCANCEL, "キャンセル"};
-constexpr ButtonSpec kYes{QMessageBox::Yes, IDYES, "はい(&Y)"};
-constexpr ButtonSpec kNo{QMessageBox::No, IDNO, "いいえ(&N)"};
+constexpr ButtonSpec kOk{QMessageBox::Ok, IDOK, QT_TRANSLATE_NOOP("MessageBox", "OK")};
+constexpr ButtonSpec kCancel{QMessageBox::Cancel, IDCANCEL,
+                             QT_TRANSLATE_NOOP("MessageBox", "キャンセル")};
+constexpr ButtonSpec kYes{QMessageBox::Yes, IDYES, QT_TRANSLATE_NOOP("MessageBox", "はい(&Y)")};
+constexpr ButtonSpec kNo{QMessageBox::No, IDNO, QT_TRANSLATE_NOOP("MessageBox", "いいえ(&N)")};
 
 }  // namespace
 
@@ -103,7 +106,7 @@ int MessageBox(const QString& text, const QString& caption, int flags) {
     for (const ButtonSpec& spec : buttons) standard |= spec.button;
     box.setStandardButtons(standard);
     for (const ButtonSpec& spec : buttons)
-        box.button(spec.button)->setText(QString::fromUtf8(spec.text));
+        box.button(spec.button)->setText(QCoreApplication::translate("MessageBox", spec.text));
     box.setDefaultButton(buttons.front().button);
 
     bool hasCancel = false;

@@ -112,8 +112,30 @@ void TRadioGroup::RebuildButtons() {
         buttons_.push_back(button);
         button->show();
     }
+    PlaceButtonsInFocusChain();
     ShowMark();
     LayoutButtons();
+}
+
+void TRadioGroup::PlaceButtonsInFocusChain() {
+    // New widgets join the end of the window's focus chain. Items set after
+    // the window's tab order (a window description sets translated items
+    // last) would then be reached after every other control: they go right
+    // after their group instead, where items made with the group would be.
+    // Qt's reordering follows a group's proxy and skips a group without
+    // focus, so both are lifted while the items are placed.
+    if (buttons_.empty()) return;
+    QWidget* proxy = focusProxy();
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusProxy(nullptr);
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = this;
+    for (QRadioButton* button : buttons_) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    setFocusPolicy(policy);
+    setFocusProxy(proxy);
 }
 
 void TRadioGroup::LayoutButtons() {

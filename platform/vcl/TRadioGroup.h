@@ -64,6 +64,7 @@ protected:
 
 private:
     void RebuildButtons();
+    void PlaceButtonsInFocusChain();
     void LayoutButtons();
     void ShowMark();
     void UpdateFocusProxy();

@@ -1,12 +1,15 @@
 // The store's failure texts: their CP932 bytes, checked against the code
-// chart, and how a text too long for LastMessage is cut.
+// chart, how a text too long for LastMessage is cut, and how a message is
+// taken apart again into its number and what filled it in.
 #include "settings/InfMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/codepage/Codepage.h"
 #include "settings/COrunInf.h"
@@ -56,6 +59,68 @@ TEST(InfMessages, LongPathIsCutToTheField) {
     ASSERT_FALSE(inf.Load(path.c_str()));
     EXPECT_EQ(std::strlen(inf.LastMessage), 255u);
     EXPECT_EQ(std::string(inf.LastMessage).substr(0, 9), "\x83\x74\x83\x40\x83\x43\x83\x8B[");
+}
+
+struct SplitCase {
+    const char* name;
+    InfMessage id;
+    std::vector<std::string> args;
+};
+
+class SplitInfMessageTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitInfMessageTest, GivesBackNumberAndArguments) {
+    const SplitCase& c = GetParam();
+    std::array<char, 256> out;
+    switch (c.args.size()) {
+        case 0:
+            FormatInfMessage(out, c.id);
+            break;
+        case 1:
+            FormatInfMessage(out, c.id, {c.args[0]});
+            break;
+        default:
+            FormatInfMessage(out, c.id, {c.args[0], c.args[1], c.args[2]});
+            break;
+    }
+    const std::optional<InfMessageParts> parts = SplitInfMessage(out.data());
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->id, c.id);
+    ASSERT_EQ(parts->argCount, c.args.size());
+    for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(parts->args[i], c.args[i]);
+}
+
+// A path may hold "]" and CP932 characters whose second byte is "]" (0x5D).
+const std::string kAwkwardPath = "dir]/\x83\x5D.inf";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMessage, SplitInfMessageTest,
+    ::testing::Values(SplitCase{"CannotOpen", InfMessage::kCannotOpen, {kAwkwardPath}},
+                      SplitCase{"CannotRead", InfMessage::kCannotRead, {"Sorvane.inf"}},
+                      SplitCase{"CannotWrite", InfMessage::kCannotWrite, {"Sorvane.inf"}},
+                      SplitCase{"CannotParse",
+                                InfMessage::kCannotParse,
+                                {"Sorvane.inf", "12", "no equals sign: ]"}},
+                      SplitCase{"ItemNotFound", InfMessage::kItemNotFound, {"SHOT"}},
+                      SplitCase{"NotANumber", InfMessage::kNotANumber, {"BOMB"}},
+                      SplitCase{"TextTooLong", InfMessage::kTextTooLong, {}},
+                      SplitCase{"TableFull", InfMessage::kTableFull, {"PAUSE"}},
+                      SplitCase{"NoKey", InfMessage::kNoKey, {}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST(SplitInfMessage, CutMessageKeepsItsLastTextOnly) {
+    std::array<char, 256> out;
+    // A long rejected line is cut inside the last text: still that message.
+    FormatInfMessage(out, InfMessage::kCannotParse, {"p", "1", std::string(300, 'x')});
+    const std::optional<InfMessageParts> parts = SplitInfMessage(out.data());
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->id, InfMessage::kCannotParse);
+    EXPECT_EQ(parts->args[1], "1");
+    // A long path cuts off the fixed text after it: no message of the store.
+    FormatInfMessage(out, InfMessage::kCannotOpen, {std::string(300, 'a')});
+    EXPECT_FALSE(SplitInfMessage(out.data()).has_value());
+    EXPECT_FALSE(SplitInfMessage("some other text").has_value());
+    EXPECT_FALSE(SplitInfMessage("").has_value());
 }
 
 }  // namespace

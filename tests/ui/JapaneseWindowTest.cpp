@@ -1,0 +1,58 @@
+// The window on a Japanese desktop (the suite runs under LANG=ja_JP.UTF-8):
+// every text within its room, and Qt's own texts in Japanese too, as the
+// folder chooser's buttons show.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/SelectDirectory.h"
+#include "tests/ui/WindowFixture.h"
+#include "tests/ui/WindowTexts.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace sorvane::ui::test {
+namespace {
+
+class JapaneseWindowTest : public WindowTest {
+protected:
+    static void ExpectNothingCutOff(QWidget* window) {
+        for (const std::string& problem : CutOffTexts(window)) ADD_FAILURE() << problem;
+    }
+};
+
+TEST_F(JapaneseWindowTest, EveryTextFitsItsRoom) {
+    AttachPads({16});
+    StartWindow();
+    ExpectNothingCutOff(Form1);
+    ExpectNothingCutOff(AboutDialog);
+    ClickItem(Form1->ControlSettingGroup, 1);
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    Click(Form1->AutoSetting);  // the button's caption while capturing
+    ExpectNothingCutOff(Form1);
+    Click(Form1->AutoSetting);
+}
+
+TEST_F(JapaneseWindowTest, FolderChooserSpeaksJapanese) {
+    std::vector<std::string> buttons;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        found = true;
+        for (QPushButton* button :
+             dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+            buttons.push_back(U8(button->text()));
+        dialog->reject();
+    });
+    EXPECT_FALSE(SelectDirectory(QStringLiteral("caption"), QString()).has_value());
+    ASSERT_TRUE(found) << "no folder chooser was shown";
+    EXPECT_EQ(buttons, (std::vector<std::string>{"選択(&C)", "キャンセル"}));
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test
