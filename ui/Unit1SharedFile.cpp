@@ -36,7 +36,7 @@ namespace {
 
 // Merges and replacements a save attempts while the file keeps changing
 // under it; the last one replaces the file without looking again.
-constexpr int kSaveAttempts = 5;
+constexpr int kSaveAttempts = 8;
 
 // Right before the rename: is the file still what the save was built on?
 class FileUnchanged final : public sorvane::settings::ReplaceCheck {
