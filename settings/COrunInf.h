@@ -65,7 +65,7 @@ public:
     /// number and text go into LastMessage) or at a read error (LastMessage
     /// names the path; a piece cut short by the error is not taken).
     /// Afterwards CurrentSection is the last section read, or 0 if none.
-    virtual bool Load(const char* path);
+    bool Load(const char* path);
 
     /// Writes the store to `path`: the items of section 0, then each named
     /// section's header followed by its items, in store order.
@@ -81,7 +81,7 @@ public:
     /// exactly as it was and no temporary file remains. The target must be a
     /// regular file that this process may write, or absent: anything else is
     /// refused as "cannot open" rather than replaced.
-    virtual bool Save(const char* path);
+    bool Save(const char* path);
 
     /// As Save, but asks `check` right before the new file replaces the old
     /// one. When the check answers false nothing is replaced, no temporary
