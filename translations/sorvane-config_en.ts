@@ -457,5 +457,9 @@ The game cannot be played properly with it.</translation>
         <source>フォーメーションII</source>
         <translation>Formation II</translation>
     </message>
+    <message>
+        <source>ファイル[Sorvane.inf]は他のプログラムによって変更されていました。変更していない設定はファイルの値を残しました。</source>
+        <translation>Sorvane.inf had been changed by another program. Settings you did not change keep the values from the file.</translation>
+    </message>
 </context>
 </TS>
