@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"TextTooLong", InfMessage::kTextTooLong, {}},
                       SplitCase{"TableFull", InfMessage::kTableFull, {"PAUSE"}},
                       SplitCase{"NoKey", InfMessage::kNoKey, {}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SplitCase>& test_param) { return test_param.param.name; });
 
 TEST(SplitInfMessage, CutMessageKeepsItsLastTextOnly) {
     std::array<char, 256> out;

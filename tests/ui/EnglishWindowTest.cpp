@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Shows how many times a second the screen is drawn."},
         KeyText{"AboutGroup", [] { return AboutDialog->GroupBox1->title(); }, "About"},
         KeyText{"AboutClose", [] { return AboutDialog->Button1->text(); }, "Close"}),
-    [](const ::testing::TestParamInfo<KeyText>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KeyText>& test_param) { return test_param.param.name; });
 
 // What the pane says, in order, after a few steps of the user.
 struct PaneCase {
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"Joypads connected: 1", "  Buttons: 8", "Press the button for [Shot/Confirm].",
                   "Button assignment cancelled."}}),
-    [](const ::testing::TestParamInfo<PaneCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PaneCase>& test_param) { return test_param.param.name; });
 
 TEST_F(EnglishWindowTest, StoreMessagesAreTranslatedByNumber) {
     std::ofstream("Sorvane.inf", std::ios::binary) << "WINDOW=1\r\n \r\nMUSICVOLUME=50\r\n";

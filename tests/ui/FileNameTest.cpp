@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"AboveUnicode", "\xF4\x90\x80\x80",
                                "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},
                       NameCase{"ReplacementItself", "\xEF\xBF\xBD", "\xEF\xBF\xBD", false}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NameCase>& test_param) { return test_param.param.name; });
 
 TEST(FileNameText, TypedTextIsItsUtf8) {
     EXPECT_EQ(EncodeFileName(QString::fromUtf8("ゲーム")),

@@ -32,6 +32,6 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"German", {"de-DE", "de"}, WindowLanguage::kEnglish},
         LanguageCase{"FrenchBeforeJapanese", {"fr", "fr-FR", "ja"}, WindowLanguage::kEnglish},
         LanguageCase{"Javanese", {"jv-ID"}, WindowLanguage::kEnglish}),
-    [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LanguageCase>& test_param) { return test_param.param.name; });
 
 }  // namespace
