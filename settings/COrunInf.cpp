@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include "settings/WidePath.h"
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -46,7 +49,13 @@ private:
 // Opens a file for Load; -1 when it cannot be opened. A directory counts as
 // a file that cannot be opened, as it does on the game's platform.
 int OpenForReading(const char* path) {
+#if defined(_WIN32)
+    // The path is CP932 whatever the system's code page; binary mode keeps
+    // the bytes as they are, as on every other platform.
+    int fd = sorvane::settings::OpenCp932ForReading(path);
+#else
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+#endif
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -136,13 +136,20 @@ class FileRead : public GameSettingsTest, public ::testing::WithParamInterface<F
 
 TEST_P(FileRead, TellsAFileCutShortFromAMissingOne) {
     GetParam().prepare();
+    if (IsSkipped()) return;
     GameSettings settings;
     const SettingsLoad load = LoadGameSettings(inf_, settings);
     EXPECT_EQ(load.file, GetParam().file);
     EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(load.message.data()), GetParam().message);
 }
 
-void CreateDanglingLink() { std::filesystem::create_symlink("gone.inf", kSettingsFileName); }
+void CreateDanglingLink() {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: symbolic links";
+#else
+    std::filesystem::create_symlink("gone.inf", kSettingsFileName);
+#endif
+}
 void CreateEmptyFile() { WriteBytes(kSettingsFileName, ""); }
 void CreateFileWithUnreadableValues() {
     WriteBytes(kSettingsFileName, "ANTIALIAS=on\r\n;note\r\n\r\n[S]\r\n");
