@@ -52,6 +52,36 @@ run_preset() {
 run_preset ci
 run_preset asan
 
+# --- Windows: the core under Wine --------------------------------------------
+# The settings store, CP932 and the log, cross-built with mingw-w64 (the
+# windows-core preset), and their suites run under Wine. The Wine prefix is
+# made afresh in a temporary folder and thrown away afterwards; making it
+# takes half a minute, so it is made while the preset builds. One Wine server
+# runs for the whole step (wineserver -p), so that each test program starts
+# quickly, and is ended with everything it runs (wineserver -k).
+echo "=== windows-core: build, and the core's tests under Wine"
+windows_start=$SECONDS
+if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  wine_prefix=$(mktemp -d)
+  export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineserver -p
+  wineboot -i >"$wine_prefix.log" 2>&1 &
+  wine_boot=$!
+  cmake --preset windows-core >/dev/null && cmake --build --preset windows-core -j "$jobs" >/dev/null
+  if ! wait "$wine_boot"; then
+    cat "$wine_prefix.log"
+  fi
+  # Configures and builds again (nothing left to do), then runs and counts.
+  run_preset windows-core
+  wineserver -k
+  unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+  rm -rf "$wine_prefix" "$wine_prefix.log"
+else
+  summary+=("windows-core: FAILED (no mingw-w64 or Wine; scripts/install-deps.sh installs them)")
+  status=1
+fi
+echo "windows-core: $((SECONDS - windows_start)) s"
+
 # A short, bounded fuzz run of the settings parser (clang's libFuzzer).
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "=== fuzz: build and run for 20 s"
