@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "K", "1"}, {0, "K", "2"}, {1, "K", "3"}, {2, "K", "5"}, {2, "K", "6"}},
                     3,
                     ""}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FixtureCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(COrunInfLoad, MissingFileKeepsTheStore) {
     COrunInf inf;
@@ -233,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"GoldenFileUnchanged", "golden.inf", nullptr},
                       RoundTripCase{"DuplicatesAllKept", "duplicates.inf", nullptr},
                       RoundTripCase{"OnlyHeadersAndItemsKept", "messy.inf", "messy_saved.inf"}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<RoundTripCase>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 TEST(COrunInfSave, RewrittenKeyMovesUnderTheLastHeader) {
@@ -645,9 +647,10 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     COrunInf, SaveWriteFailure,
     ::testing::Combine(kBothTempKinds, ::testing::Values<std::uint64_t>(0, 100, 10000, 50000)),
-    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, std::uint64_t>>& info) {
-        return TempKindName(std::get<0>(info.param)) + "LimitOf" +
-               std::to_string(std::get<1>(info.param)) + "Bytes";
+    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, std::uint64_t>>&
+           param_info) {
+        return TempKindName(std::get<0>(param_info.param)) + "LimitOf" +
+               std::to_string(std::get<1>(param_info.param)) + "Bytes";
     });
 
 }  // namespace
