@@ -282,11 +282,16 @@ bool AtomicFile::FlushBuffer() {
     return true;
 }
 
-AtomicFile::Status AtomicFile::Commit() {
+AtomicFile::Status AtomicFile::Commit(ReplaceCheck* check) {
     if (handle_ == nullptr) return Status::kCannotWrite;
     bool ok = !failed_ && FlushBuffer() && ::FlushFileBuffers(AsHandle(handle_));
     ok = ::CloseHandle(AsHandle(handle_)) && ok;
     handle_ = nullptr;
+    // Asked as late as possible: only the move is left after it.
+    if (ok && check != nullptr && !check->MayReplace()) {
+        Discard();
+        return Status::kNotReplaced;
+    }
     // One rename that replaces the target: the folder then shows either the
     // old file or the new one, never neither. WRITE_THROUGH returns only once
     // the rename is on disk.

@@ -1,11 +1,8 @@
 // CP932 paths to the wide Windows API.
 #include "settings/WidePath.h"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
-#include <array>
 #include <climits>
 #include <cstring>
 
@@ -20,12 +17,6 @@ std::size_t Cp932PathToWide(const char* path, std::span<wchar_t> wide) {
     if (got <= 0) return 0;
     wide[static_cast<std::size_t>(got)] = L'\0';
     return static_cast<std::size_t>(got);
-}
-
-int OpenCp932ForReading(const char* path) {
-    std::array<wchar_t, 4096> wide;
-    if (Cp932PathToWide(path, wide) == 0) return -1;
-    return ::_wopen(wide.data(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 }  // namespace sorvane::settings

@@ -13,10 +13,4 @@ namespace sorvane::settings {
 /// `path` is null or empty, is not valid CP932, or does not fit.
 std::size_t Cp932PathToWide(const char* path, std::span<wchar_t> wide);
 
-/// Opens the CP932 `path` for reading as a C runtime descriptor, in binary
-/// mode and not inherited by child processes (the counterpart of O_CLOEXEC).
-/// Returns the descriptor, or -1 when the path cannot be converted or the
-/// file cannot be opened.
-int OpenCp932ForReading(const char* path);
-
 }  // namespace sorvane::settings
