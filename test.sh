@@ -81,7 +81,7 @@ else
   summary+=("windows-core: FAILED (no mingw-w64 or Wine; scripts/install-deps.sh installs them)")
   status=1
 fi
-echo "windows-core: $((SECONDS - windows_start)) s"
+summary+=("windows-core: step took $((SECONDS - windows_start)) s")
 
 # A short, bounded fuzz run of the settings parser (clang's libFuzzer).
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
