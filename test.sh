@@ -23,8 +23,9 @@ else
   status=1
 fi
 
+# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
 run_preset() {
-  local preset=$1
+  local preset=$1 ctest_jobs=${2:-$jobs}
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
     echo "test.sh: $preset build failed" >&2
@@ -36,7 +37,7 @@ run_preset() {
   local log rc
   log=$(mktemp)
   # ctest's exit status decides; its text only feeds the counts of the summary.
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  ctest --preset "$preset" -j "$ctest_jobs" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then status=1; fi
   local line
@@ -73,7 +74,9 @@ if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/n
     cat "$wine_prefix.log"
   fi
   # Configures and builds again (nothing left to do), then runs and counts.
-  run_preset windows-core
+  # A case is one Wine process that mostly waits for Wine to start it, so
+  # several run at once.
+  run_preset windows-core 6
   wineserver -k
   unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
   rm -rf "$wine_prefix" "$wine_prefix.log"
