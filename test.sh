@@ -23,8 +23,9 @@ else
   status=1
 fi
 
+# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
 run_preset() {
-  local preset=$1
+  local preset=$1 ctest_jobs=${2:-$jobs}
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
     echo "test.sh: $preset build failed" >&2
@@ -36,7 +37,7 @@ run_preset() {
   local log rc
   log=$(mktemp)
   # ctest's exit status decides; its text only feeds the counts of the summary.
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  ctest --preset "$preset" -j "$ctest_jobs" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   if [ "$rc" -ne 0 ]; then status=1; fi
   local line
@@ -63,6 +64,38 @@ fi
 
 run_preset ci
 run_preset asan
+
+# --- Windows: the core under Wine --------------------------------------------
+# The settings store, CP932 and the log, cross-built with mingw-w64 (the
+# windows-core preset), and their suites run under Wine. The Wine prefix is
+# made afresh in a temporary folder and thrown away afterwards; making it
+# takes half a minute, so it is made while the preset builds. One Wine server
+# runs for the whole step (wineserver -p), so that each test program starts
+# quickly, and is ended with everything it runs (wineserver -k).
+echo "=== windows-core: build, and the core's tests under Wine"
+windows_start=$SECONDS
+if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  wine_prefix=$(mktemp -d)
+  export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineserver -p
+  wineboot -i >"$wine_prefix.log" 2>&1 &
+  wine_boot=$!
+  cmake --preset windows-core >/dev/null && cmake --build --preset windows-core -j "$jobs" >/dev/null
+  if ! wait "$wine_boot"; then
+    cat "$wine_prefix.log"
+  fi
+  # Configures and builds again (nothing left to do), then runs and counts.
+  # A case is one Wine process that mostly waits for Wine to start it, so
+  # several run at once.
+  run_preset windows-core 6
+  wineserver -k
+  unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+  rm -rf "$wine_prefix" "$wine_prefix.log"
+else
+  summary+=("windows-core: FAILED (no mingw-w64 or Wine; scripts/install-deps.sh installs them)")
+  status=1
+fi
+summary+=("windows-core: step took $((SECONDS - windows_start)) s")
 
 # A short, bounded fuzz run of the settings parser (clang's libFuzzer).
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then

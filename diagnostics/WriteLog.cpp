@@ -7,6 +7,12 @@
 #include "platform/codepage/Codepage.h"
 #include "platform/codepage/Cp932TextBuilder.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -100,6 +106,27 @@ std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argu
 
 namespace {
 LogStreamEncoding g_logEncoding = LogStreamEncoding::Cp932;
+
+// The log is written in binary on every platform: a record's line break is
+// one line feed, so a log has the same bytes wherever it was written (text
+// mode on Windows would make it CR LF, the terminator's inner break too).
+std::FILE* OpenForWriting(const char* path) {
+#if defined(_WIN32)
+    // Not inherited by child processes, like every file the tool opens.
+    const int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                           _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::_fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::_close(fd);
+    }
+    return file;
+#else
+    return std::fopen(path, "wb");
+#endif
+}
 }  // namespace
 
 void WriteLog(uint32_t code, const char* context, const void* argument) {
@@ -128,7 +155,7 @@ bool OpenLogStream(const char* path, LogStreamEncoding encoding) {
         return false;
     }
     g_logEncoding = encoding;
-    g_logStream = std::fopen(path, "w");
+    g_logStream = OpenForWriting(path);
     return g_logStream != nullptr;
 }
 

@@ -42,6 +42,7 @@ enum class LogStreamEncoding {
 
 /// Opens (creating or truncating) the file at `path` as the log stream, closing
 /// any stream that was open before; its records are written in `encoding`.
+/// Line breaks are one line feed byte on every platform, Windows included.
 /// Returns false, with the stream closed, when `path` is null or the file
 /// cannot be opened.
 bool OpenLogStream(const char* path, LogStreamEncoding encoding = LogStreamEncoding::Cp932);

@@ -16,6 +16,8 @@ packages=(
   # installing and packaging: the validators, man, and what CPack's DEB
   # generator runs (file, dpkg-shlibdeps)
   desktop-file-utils appstream man-db file dpkg-dev lintian
+  # the core cross-built for Windows and its tests run under Wine
+  g++-mingw-w64-x86-64-posix wine wine64
   "$@"
 )
 

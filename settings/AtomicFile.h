@@ -7,6 +7,9 @@
 // mid-save leaves nothing behind. Where the file system has no unnamed files,
 // a named temporary file ".<name>.<pid>-<n>.tmp" is used instead, and the
 // leftovers of processes that died while saving are removed by later saves.
+//
+// On Windows (AtomicFileWindows.cpp) the temporary file is always named, and
+// paths are CP932, converted once to the wide API.
 #pragma once
 
 #include <array>
@@ -36,7 +39,8 @@ public:
     };
 
     /// Sets the kind used by every later Open in this process and returns the
-    /// previous one. Safe to call from any thread.
+    /// previous one. Safe to call from any thread. Windows has no unnamed
+    /// files: there both kinds make a named one.
     static TempKind SetTempKind(TempKind kind);
 
     AtomicFile() = default;
@@ -61,6 +65,14 @@ public:
     /// Returns kOk, or kCannotOpen when the path is too long, a link cannot or
     /// may not be followed, the target is a directory or a special file or not writable
     /// by this process, or the temporary file cannot be created. Call once.
+    ///
+    /// On Windows `path` is CP932 whatever the system's code page, and a path
+    /// that is not valid CP932 is kCannotOpen. The old file's attributes and
+    /// access control list go to the new file. Also kCannotOpen: a target
+    /// with the read-only attribute, one that another program holds open
+    /// without letting others delete it (it could not be replaced), and a
+    /// link whose file does not exist. A leftover's process counts as gone
+    /// only when the system has no process of that id or it has ended.
     Status Open(const char* path);
 
     /// True after a successful Open that made an unnamed temporary file.
@@ -79,6 +91,7 @@ public:
     Status Commit(ReplaceCheck* check = nullptr);
 
 private:
+#if !defined(_WIN32)
     bool FlushBuffer();
     bool OpenUnnamed();
     bool OpenNamed();
@@ -95,6 +108,22 @@ private:
     std::array<char, 4096 + 64> temp_{};
     std::array<char, 8192> buffer_;
     std::size_t buffered_ = 0;
+#else
+    bool FlushBuffer();
+    bool OpenNamed(unsigned long attributes);
+    bool FormatTempName(unsigned counter);
+    void Discard();
+
+    void* handle_ = nullptr;  // the temporary file's HANDLE while it is open
+    bool failed_ = false;
+    bool unnamed_ = false;  // never set: Windows has no unnamed files
+    bool temp_exists_ = false;
+    std::array<wchar_t, 4096> target_{};
+    std::size_t dir_length_ = 0;  // the target's directory part, separator included
+    std::array<wchar_t, 4096 + 64> temp_{};
+    std::array<char, 8192> buffer_;
+    std::size_t buffered_ = 0;
+#endif
 };
 
 }  // namespace sorvane::settings

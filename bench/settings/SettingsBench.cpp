@@ -346,7 +346,8 @@ void BM_IdleFileCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFileCheck);
 
-// Prints, after the usual table, the share of one core that the idle check
+// Prints, after the usual table (CPU times, as the machine may be busy),
+// the share of one core that the idle check
 // takes at two checks a second, and what the shared saves add to the save of
 // before, against one Load.
 class ShareReporter : public benchmark::ConsoleReporter {
@@ -355,7 +356,7 @@ public:
         for (const Run& run : runs) {
             if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
                 seconds_[run.run_name.str()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -1,6 +1,7 @@
 // Conversion between UTF-8 (our source files and the window) and CP932 /
 // Shift-JIS (the byte strings the settings store and the log records hold).
-// Backed by the C library's iconv; no table of our own.
+// Backed by the C library's iconv, or on Windows by the system's code page 932
+// conversion (CodepageWindows.cpp); no table of our own.
 #pragma once
 
 #include <optional>

@@ -49,6 +49,8 @@ TEST_F(LogStream, ClosedStreamWritesNothing) {
     EXPECT_EQ(ReadFile(path_), before);
 }
 
+// Every line break in the file is one line feed byte, on Windows too: a log
+// has the same bytes on every platform.
 TEST_F(LogStream, EachRecordIsOneLine) {
     ASSERT_TRUE(OpenLogStream(path_.c_str()));
     EXPECT_TRUE(IsLogStreamOpen());

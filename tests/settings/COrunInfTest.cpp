@@ -15,7 +15,8 @@
 
 namespace {
 
-static_assert(std::is_polymorphic_v<COrunInf>);
+// Load and Save are plain members: nothing overrides them.
+static_assert(!std::is_polymorphic_v<COrunInf>);
 static_assert(!std::has_virtual_destructor_v<COrunInf>);
 static_assert(!std::is_copy_constructible_v<COrunInf> && !std::is_copy_assignable_v<COrunInf>);
 
@@ -30,7 +31,7 @@ void Parse(COrunInf& inf, std::initializer_list<const char*> lines) {
 TEST(COrunInf, FieldsKeepTheirOrder) {
     COrunInf inf;
     auto at = [&](const void* field) { return reinterpret_cast<const char*>(field); };
-    EXPECT_LT(at(&inf), at(&inf.Items));  // the table of virtual operations comes first
+    EXPECT_EQ(at(&inf), at(&inf.Items));  // no table of virtual operations: Items comes first
     EXPECT_LT(at(&inf.Items), at(&inf.ItemCount));
     EXPECT_LT(at(&inf.ItemCount), at(&inf.SectionCount));
     EXPECT_LT(at(&inf.SectionCount), at(&inf.CurrentSection));
@@ -111,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyTextRejected", "", -1, {}, 1, nullptr},
         // The second byte of a double-byte character counts as "]".
         ParseCase{"TrailByteIsABracket", "[\x81]x]\n", 0, {}, 2, "\x81"}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(COrunInf, ParseLineRejectsNull) {
     COrunInf inf;
@@ -165,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"BlankAfter", "12 ", false, 0},
                       ReadCase{"TwoSigns", "--1", false, 0}, ReadCase{"PlusMinus", "+-1", false, 0},
                       ReadCase{"Hex", "0x10", false, 0}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(COrunInf, ReadIntSearchesOnlyTheCurrentSectionInStoreOrder) {
     COrunInf inf;

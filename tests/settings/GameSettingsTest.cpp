@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"AfterARejectedLineNotRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::BOMB,
                   1},
         ValueCase{"BeforeARejectedLineRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::SHOT, 3}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValueCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 // Whether the file was read whole, and the store's message when it was not,
 // taken before the look-ups overwrite it.
@@ -136,13 +138,20 @@ class FileRead : public GameSettingsTest, public ::testing::WithParamInterface<F
 
 TEST_P(FileRead, TellsAFileCutShortFromAMissingOne) {
     GetParam().prepare();
+    if (IsSkipped()) return;
     GameSettings settings;
     const SettingsLoad load = LoadGameSettings(inf_, settings);
     EXPECT_EQ(load.file, GetParam().file);
     EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(load.message.data()), GetParam().message);
 }
 
-void CreateDanglingLink() { std::filesystem::create_symlink("gone.inf", kSettingsFileName); }
+void CreateDanglingLink() {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: symbolic links";
+#else
+    std::filesystem::create_symlink("gone.inf", kSettingsFileName);
+#endif
+}
 void CreateEmptyFile() { WriteBytes(kSettingsFileName, ""); }
 void CreateFileWithUnreadableValues() {
     WriteBytes(kSettingsFileName, "ANTIALIAS=on\r\n;note\r\n\r\n[S]\r\n");
@@ -164,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ファイル[Sorvane.inf]が解析できません。行番号:2:\tx\n"},
         FileReadCase{"Directory", CreateDirectory, SettingsFileRead::kCutShort,
                      "ファイル[Sorvane.inf]が開けません。"}),
-    [](const ::testing::TestParamInfo<FileReadCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FileReadCase>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 TEST_F(GameSettingsTest, LoadAfterAFailureStillTellsAWholeFile) {

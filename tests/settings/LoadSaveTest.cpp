@@ -1,16 +1,23 @@
 // Loading and saving files: the text-mode rules on real fixture files, where
 // reading stops and why, byte-exact round trips, and saves that never lose
-// the old file.
+// the old file. Cases that need what only POSIX systems have (fork, setuid,
+// file size limits, mode bits, symbolic links, /proc) are skipped on Windows,
+// which has its own cases beside them.
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -31,7 +38,9 @@ namespace {
 using codepage::Cp932ToUtf8;
 using testing::FixturePath;
 using testing::kBothTempKinds;
+#if !defined(_WIN32)
 using testing::PermissionsOf;
+#endif
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::TempKindCaseName;
@@ -96,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "K", "1"}, {0, "K", "2"}, {1, "K", "3"}, {2, "K", "5"}, {2, "K", "6"}},
                     3,
                     ""}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FixtureCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(COrunInfLoad, MissingFileKeepsTheStore) {
     COrunInf inf;
@@ -182,6 +193,9 @@ TEST(COrunInfLoad, StopsAtTheFirstItemOrSectionThatDoesNotFit) {
 }
 
 TEST(COrunInfLoad, ReadErrorIsReported) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: needs /proc/self/mem, a file whose reading fails";
+#else
     // Reading this file at offset 0 fails with an I/O error: unmapped memory.
     const char* path = "/proc/self/mem";
     if (::access(path, R_OK) != 0) GTEST_SKIP() << path << " is not readable here";
@@ -189,6 +203,7 @@ TEST(COrunInfLoad, ReadErrorIsReported) {
     EXPECT_TRUE(inf.Load(path));
     EXPECT_EQ(inf.ItemCount, 0);
     EXPECT_EQ(Message(inf), "ファイル[/proc/self/mem]が読み込めません。");
+#endif
 }
 
 struct RoundTripCase {
@@ -220,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"GoldenFileUnchanged", "golden.inf", nullptr},
                       RoundTripCase{"DuplicatesAllKept", "duplicates.inf", nullptr},
                       RoundTripCase{"OnlyHeadersAndItemsKept", "messy.inf", "messy_saved.inf"}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<RoundTripCase>& param_info) {
+        return std::string(param_info.param.name);
     });
 
 TEST(COrunInfSave, RewrittenKeyMovesUnderTheLastHeader) {
@@ -293,21 +308,32 @@ TEST_P(SaveSafety, LeavesNoTemporaryFile) {
 }
 
 TEST_P(SaveSafety, KeepsThePermissionsOfTheOldFile) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: mode bits";
+#else
     ASSERT_EQ(::chmod(path_.c_str(), 0604), 0);
     ASSERT_TRUE(inf_.Save(path_.c_str()));
     EXPECT_EQ(PermissionsOf(path_), 0604u);
+#endif
 }
 
 TEST_P(SaveSafety, NewFileGetsTheUsualPermissions) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: mode bits and the umask";
+#else
     const std::string fresh = dir_.File("new.inf");
     mode_t old_mask = ::umask(027);
     bool saved = inf_.Save(fresh.c_str());
     ::umask(old_mask);
     ASSERT_TRUE(saved);
     EXPECT_EQ(PermissionsOf(fresh), 0640u);
+#endif
 }
 
 TEST_P(SaveSafety, WritesThroughSymbolicLinks) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: symbolic links";
+#else
     // link.inf -> sub/chain.inf -> target.inf (relative, from the link's folder)
     std::filesystem::create_directory(dir_.File("sub"));
     const std::string target = dir_.File("sub/target.inf");
@@ -326,15 +352,20 @@ TEST_P(SaveSafety, WritesThroughSymbolicLinks) {
     ASSERT_TRUE(inf_.Save(dir_.File("dangling.inf").c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.File("dangling.inf")));
     EXPECT_EQ(ReadBytes(dir_.File("sub/later.inf")), kNew);
+#endif
 }
 
 TEST_P(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
     std::filesystem::create_directory(dir_.File("folder.inf"));
+    std::vector<std::string> paths = {dir_.File("missing/f.inf"), dir_.File("folder.inf"),
+                                      std::string()};
+#if !defined(_WIN32)  // a loop of symbolic links
     std::filesystem::create_symlink("loop2.inf", dir_.File("loop1.inf"));
     std::filesystem::create_symlink("loop1.inf", dir_.File("loop2.inf"));
+    paths.push_back(dir_.File("loop1.inf"));
+#endif
     const auto before = dir_.Entries();
-    for (const std::string& path : {dir_.File("missing/f.inf"), dir_.File("folder.inf"),
-                                    dir_.File("loop1.inf"), std::string()}) {
+    for (const std::string& path : paths) {
         EXPECT_FALSE(inf_.Save(path.c_str())) << path;
         EXPECT_EQ(Message(inf_), "ファイル[" + path + "]が開けません。");
     }
@@ -342,6 +373,7 @@ TEST_P(SaveSafety, WhatCannotBeOpenedIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_.File("folder.inf")));
 }
 
+#if !defined(_WIN32)
 struct ChildSave {
     bool saved = false;
     char message[256] = {};
@@ -385,8 +417,13 @@ void BecomeUnprivileged() {
     if (::geteuid() != 0) return;
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
 }
+#endif
 
 TEST_P(SaveSafety, PermissionsAreRespected) {
+#if defined(_WIN32)
+    GTEST_SKIP()
+        << "POSIX only: fork, setuid and mode bits (Windows: ReadOnlyAttributeIsRespected)";
+#else
     const std::string locked = dir_.File("locked.inf");
     WriteBytes(locked, kOld);
     ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
@@ -404,7 +441,71 @@ TEST_P(SaveSafety, PermissionsAreRespected) {
     EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + path_ + "]が開けません。");
     EXPECT_EQ(ReadBytes(path_), kOld);
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf", "locked.inf"}));
+#endif
 }
+
+#if defined(_WIN32)
+std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+
+TEST_P(SaveSafety, ReadOnlyAttributeIsRespected) {
+    const std::string locked = dir_.File("locked.inf");
+    WriteBytes(locked, kOld);
+    ASSERT_TRUE(::SetFileAttributesW(Wide(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    const bool saved = inf_.Save(locked.c_str());
+    const std::string message = Message(inf_);
+    ::SetFileAttributesW(Wide(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(message, "ファイル[" + locked + "]が開けません。");
+    EXPECT_EQ(ReadBytes(locked), kOld);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf", "locked.inf"}));
+}
+
+TEST_P(SaveSafety, KeepsTheAttributesOfTheOldFile) {
+    ASSERT_TRUE(::SetFileAttributesW(Wide(path_).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(ReadBytes(path_), kNew);
+    const DWORD attributes = ::GetFileAttributesW(Wide(path_).c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << attributes;
+}
+
+// Another program that holds the file open without letting others delete it
+// (as editors and the game may) keeps the save from replacing it.
+TEST_P(SaveSafety, TargetHeldOpenIsNotReplaced) {
+    HANDLE holder =
+        ::CreateFileW(Wide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const bool saved = inf_.Save(path_.c_str());
+    ::CloseHandle(holder);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Message(inf_), "ファイル[" + path_ + "]が開けません。");
+    EXPECT_EQ(ReadBytes(path_), kOld);
+    EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+    // Once it is closed, the same save goes through.
+    ASSERT_TRUE(inf_.Save(path_.c_str()));
+    EXPECT_EQ(ReadBytes(path_), kNew);
+}
+
+// The path is CP932 whatever the system's code page: "ソフト" has 0x5C, the
+// backslash, as the trail byte of its first character, so a path handled as
+// ANSI bytes would be cut there.
+TEST_P(SaveSafety, Cp932PathIsConvertedOnce) {
+    const std::string name = "\x83\x5C\x83\x74\x83\x67.inf";
+    const std::string path = dir_.File(name);
+    ASSERT_TRUE(inf_.Save(path.c_str())) << Message(inf_);
+    const std::filesystem::path unicode =
+        std::filesystem::path(Wide(dir_.Path())) / std::filesystem::path(L"\u30BD\u30D5\u30C8.inf");
+    EXPECT_TRUE(std::filesystem::is_regular_file(unicode));
+    COrunInf again;
+    ASSERT_TRUE(again.Load(path.c_str()));
+    EXPECT_EQ(ItemsOf(again), ItemsOf(inf_));
+    // The folder's names are not read back as narrow text: the system's code
+    // page need not have these characters.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+#endif
 
 TEST_P(SaveSafety, AnUnfinishedSaveLeavesOnlyTheOldFile) {
     {
@@ -420,6 +521,7 @@ TEST_P(SaveSafety, AnUnfinishedSaveLeavesOnlyTheOldFile) {
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
 }
 
+#if !defined(_WIN32)
 TEST_P(SaveSafety, KeepsTheOwnerOfTheOldFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
     ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
@@ -500,15 +602,27 @@ TEST_P(SaveSafety, AFolderLockedBeforeCommitFailsTheSave) {
     ASSERT_TRUE(inf_.Save(path_.c_str()));
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
 }
+#else
+// Listed so that a run on Windows shows them, skipped with the reason.
+TEST_P(SaveSafety, KeepsTheOwnerOfTheOldFile) { GTEST_SKIP() << "POSIX only: file owners"; }
+TEST_P(SaveSafety, AnUnprivilegedOwnerCanSave) { GTEST_SKIP() << "POSIX only: fork and setuid"; }
+TEST_P(SaveSafety, SavesWithoutProc) { GTEST_SKIP() << "POSIX only: /proc and mount namespaces"; }
+TEST_P(SaveSafety, AFolderLockedBeforeCommitFailsTheSave) {
+    GTEST_SKIP() << "POSIX only: fork, setuid and mode bits (Windows: TargetHeldOpenIsNotReplaced)";
+}
+#endif
 
 class SaveWriteFailure
     : public StoreAndOldFile,
-      public ::testing::WithParamInterface<std::tuple<AtomicFile::TempKind, rlim_t>> {
+      public ::testing::WithParamInterface<std::tuple<AtomicFile::TempKind, std::uint64_t>> {
 protected:
     void SetUp() override { Prepare(std::get<0>(GetParam())); }
 };
 
 TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX only: fork and a file size limit (RLIMIT_FSIZE)";
+#else
     // A full store: 128 long items make some 57 KiB, several write buffers.
     inf_.Clear();
     for (int i = 0; i < 128; ++i) {
@@ -517,7 +631,7 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
     }
     // Files of the child may not grow beyond the limit, so writing fails the
     // way a full disk makes it fail.
-    const rlim_t limit = std::get<1>(GetParam());
+    const rlim_t limit = static_cast<rlim_t>(std::get<1>(GetParam()));
     ChildSave result = SaveInChild(inf_, path_, [limit] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit fsize{limit, limit};
@@ -527,14 +641,16 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
     EXPECT_EQ(Cp932ToUtf8(result.message), "ファイル[" + path_ + "]に書き込めません。");
     EXPECT_EQ(ReadBytes(path_), kOld);
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"Sorvane.inf"}));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
     COrunInf, SaveWriteFailure,
-    ::testing::Combine(kBothTempKinds, ::testing::Values<rlim_t>(0, 100, 10000, 50000)),
-    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, rlim_t>>& info) {
-        return TempKindName(std::get<0>(info.param)) + "LimitOf" +
-               std::to_string(std::get<1>(info.param)) + "Bytes";
+    ::testing::Combine(kBothTempKinds, ::testing::Values<std::uint64_t>(0, 100, 10000, 50000)),
+    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, std::uint64_t>>&
+           param_info) {
+        return TempKindName(std::get<0>(param_info.param)) + "LimitOf" +
+               std::to_string(std::get<1>(param_info.param)) + "Bytes";
     });
 
 }  // namespace

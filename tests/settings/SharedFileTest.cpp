@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Our own link: it is followed, and what it names is a device.
         SpecialCase{"LinkToADevice",
                     [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FileSnapshotTest, TellsWhatIsThere) {
     TempDir dir;

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [] { ClickItem(Form1->FrameSkipSetting, 1); },
                                     {{"WINDOW", "7"}, {"SSCOUNT", "3"}},
                                     {{"WINDOW", "7"}, {"FRAMESKIP", "1"}, {"SSCOUNT", "3"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SharedFileTest, FileRemovedSinceStartIsWrittenAsAlways) {
     WriteBytes("OTHER=5\r\nWINDOW=0\r\n");

@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     return true;
                                 },
                                 {"ファイル[Sorvane.inf]が開けません。"},
+                                true},
+                      // Never waited on: the window starts and says so.
+                      StartCase{"FifoInItsPlace",
+                                [] { return ::mkfifo("Sorvane.inf", 0666) == 0; },
+                                {"ファイル[Sorvane.inf]が開けません。"},
                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
