@@ -30,6 +30,11 @@ struct JoypadFunction {
 
 inline constexpr std::size_t kJoypadFunctionCount = 6;
 
+/// Whether a first joypad with `buttons` buttons can be used: one with fewer
+/// than 4 counts as no joypad at all (its buttons are never listed or
+/// captured).
+constexpr bool UsableJoypad(std::int32_t buttons) { return buttons >= 4; }
+
 inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctions{{
     {"SHOT", &GameSettings::SHOT, &Ui_TForm1::ShotButtonBox, &Ui_TForm1::ShotSettingBox,
      "ショット/決定", "ショット/決定", "ショット/決定"},

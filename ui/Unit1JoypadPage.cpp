@@ -41,15 +41,14 @@ void TForm1::ReportJoypads() {
     AppendMessage(line);
 
     const std::int32_t buttons = Input.GetButtonCount(0);
-    if (buttons >= 4) {
-        // Begins with an ideographic space.
-        std::snprintf(line, sizeof line, "　ボタン数:%2d", static_cast<int>(buttons));
-        AppendMessage(line);
+    if (!sorvane::ui::UsableJoypad(buttons)) {
+        // Start-up already lowers the count for such a pad; this catches a
+        // first joypad whose buttons can no longer be read.
+        RefuseSmallJoypad();
+        AutoSetting->setEnabled(false);
         return;
     }
-    // Start-up already lowers the count for such a pad; this catches a first
-    // joypad whose buttons can no longer be read.
-    AppendMessage("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。");
-    JoypadCount = 0;
-    AutoSetting->setEnabled(false);
+    // Begins with an ideographic space.
+    std::snprintf(line, sizeof line, "　ボタン数:%2d", static_cast<int>(buttons));
+    AppendMessage(line);
 }

@@ -44,12 +44,8 @@ QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
         case MB_ICONERROR:
             return QMessageBox::Critical;
-        case MB_ICONQUESTION:
-            return QMessageBox::Question;
         case MB_ICONWARNING:
             return QMessageBox::Warning;
-        case MB_ICONINFORMATION:
-            return QMessageBox::Information;
         default:
             return QMessageBox::NoIcon;
     }
@@ -61,7 +57,9 @@ struct ButtonSpec {
     const char* text;  // as on a Japanese desktop; '&' marks the mnemonic
 };
 
-constexpr ButtonSpec kOk{QMessageBox::Ok, IDOK, "OK"};
+constexpr int kAnswerOk = 1;
+
+constexpr ButtonSpec kOk{QMessageBox::Ok, kAnswerOk, "OK"};
 constexpr ButtonSpec kCancel{QMessageBox::Cancel, IDCANCEL, "キャンセル"};
 constexpr ButtonSpec kYes{QMessageBox::Yes, IDYES, "はい(&Y)"};
 constexpr ButtonSpec kNo{QMessageBox::No, IDNO, "いいえ(&N)"};
@@ -80,9 +78,6 @@ int MessageBox(const QString& text, const QString& caption, int flags) {
 
     std::vector<ButtonSpec> buttons;
     switch (flags & 0x0F) {
-        case MB_OKCANCEL:
-            buttons = {kOk, kCancel};
-            break;
         case MB_YESNOCANCEL:
             buttons = {kYes, kNo, kCancel};
             break;

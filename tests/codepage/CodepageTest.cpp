@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // "。" and "［" are punctuation in row 1; "ソ" has 0x5C as its trail byte.
                     Case{"TrailByteIsBackslash", "ソ", "\x83\x5C"},
                     Case{"HalfWidthKatakana", "ｱ", "\xB1"}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Codepage, RejectsWhatCannotBeConverted) {
     EXPECT_EQ(Utf8ToCp932("\xFF"), std::nullopt);              // not UTF-8

@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A broken character at the very end is kept only whole.
                       CutCase{"LeadByteAtTheEndCut", "ab\x82", 3, 2},
                       CutCase{"LeadByteAtTheEndKept", "ab\x82", 4, 3}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CutCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 // Pieces appended to an 8-byte buffer (7 bytes of text and the zero).
 struct BuildCase {
@@ -71,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "\x83\x5C\x83\x5C\x83\x5C"},
                   "a\x83\x5C\x83\x5C\x83\x5C"},
         BuildCase{"PiecesAfterAFullBufferDropped", {"abcdefg", "\x82\xA0", "h"}, "abcdefg"}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuildCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(Cp932Format, IsCutLikeAppendedText) {
     std::array<char, 8> buffer;

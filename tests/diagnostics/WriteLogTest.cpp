@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode[000abcde]"},
         RecordCase{"TerminatorCode", 0xFFFFFFFF, kInitialize, nullptr,
                    "存在しないエラーコードです。\nライブラリの開発元に連絡して下さい。\nErrorCode[ffffffff]"}),
-    [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RecordCase>& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 // Bytes from the CP932 code chart, not from our converter. "ソ" is 83 5C: its
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 52 bytes of message, then the suffix runs over after "ErrorCode".
         OverflowCase{"SuffixCut", 1986, 0x80003, 2047},
         OverflowCase{"ContextAloneTooLong", 5000, 0x80003, 2047}),
-    [](const testing::TestParamInfo<OverflowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OverflowCase>& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 TEST(WriteLog, LongTextArgumentIsCut) {

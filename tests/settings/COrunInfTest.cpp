@@ -15,8 +15,8 @@
 
 namespace {
 
-static_assert(std::is_polymorphic_v<COrunInf>);
-static_assert(!std::has_virtual_destructor_v<COrunInf>);
+// Nothing derives from the store: no virtual functions, no virtual destructor.
+static_assert(!std::is_polymorphic_v<COrunInf>);
 static_assert(!std::is_copy_constructible_v<COrunInf> && !std::is_copy_assignable_v<COrunInf>);
 
 using sorvane::settings::testing::Item;
@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyTextRejected", "", -1, {}, 1, nullptr},
         // The second byte of a double-byte character counts as "]".
         ParseCase{"TrailByteIsABracket", "[\x81]x]\n", 0, {}, 2, "\x81"}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(COrunInf, ParseLineRejectsNull) {
     COrunInf inf;
@@ -165,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"BlankAfter", "12 ", false, 0},
                       ReadCase{"TwoSigns", "--1", false, 0}, ReadCase{"PlusMinus", "+-1", false, 0},
                       ReadCase{"Hex", "0x10", false, 0}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(COrunInf, ReadIntSearchesOnlyTheCurrentSectionInStoreOrder) {
     COrunInf inf;

@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"AfterARejectedLineNotRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::BOMB,
                   1},
         ValueCase{"BeforeARejectedLineRead", "SHOT=3\nbad line\nBOMB=9\n", &GameSettings::SHOT, 3}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValueCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 // Whether the file was read whole, and the store's message when it was not,
 // taken before the look-ups overwrite it.
@@ -164,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ファイル[Sorvane.inf]が解析できません。行番号:2:\tx\n"},
         FileReadCase{"Directory", CreateDirectory, SettingsFileRead::kCutShort,
                      "ファイル[Sorvane.inf]が開けません。"}),
-    [](const ::testing::TestParamInfo<FileReadCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<FileReadCase>& testInfo) {
+        return std::string(testInfo.param.name);
     });
 
 TEST_F(GameSettingsTest, LoadAfterAFailureStillTellsAWholeFile) {

@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The unfinished "B=2" could be the start of "B=25": it is not taken.
         Case{"ErrorDropsUnfinishedPiece", {"A=1\nB=2"}, true, {"A=1\n"}, kError},
         Case{"ErrorAtOnce", {}, true, {}, kError}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace sorvane::settings

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, "K", "1"}, {0, "K", "2"}, {1, "K", "3"}, {2, "K", "5"}, {2, "K", "6"}},
                     3,
                     ""}),
-    [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FixtureCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(COrunInfLoad, MissingFileKeepsTheStore) {
     COrunInf inf;
@@ -220,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"GoldenFileUnchanged", "golden.inf", nullptr},
                       RoundTripCase{"DuplicatesAllKept", "duplicates.inf", nullptr},
                       RoundTripCase{"OnlyHeadersAndItemsKept", "messy.inf", "messy_saved.inf"}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<RoundTripCase>& testInfo) {
+        return std::string(testInfo.param.name);
     });
 
 TEST(COrunInfSave, RewrittenKeyMovesUnderTheLastHeader) {
@@ -532,9 +534,9 @@ TEST_P(SaveWriteFailure, KeepsTheOldFileAndReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     COrunInf, SaveWriteFailure,
     ::testing::Combine(kBothTempKinds, ::testing::Values<rlim_t>(0, 100, 10000, 50000)),
-    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, rlim_t>>& info) {
-        return TempKindName(std::get<0>(info.param)) + "LimitOf" +
-               std::to_string(std::get<1>(info.param)) + "Bytes";
+    [](const ::testing::TestParamInfo<std::tuple<AtomicFile::TempKind, rlim_t>>& testInfo) {
+        return TempKindName(std::get<0>(testInfo.param)) + "LimitOf" +
+               std::to_string(std::get<1>(testInfo.param)) + "Bytes";
     });
 
 }  // namespace

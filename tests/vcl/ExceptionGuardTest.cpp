@@ -28,11 +28,10 @@ class ExceptionGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Application, nullptr);
-        Application->SetTitle(QStringLiteral("title"));
         previous_ =
             SetMessageBoxHook([this](const QString& text, const QString& caption, int flags) {
                 boxes.push_back(Box{text, caption, flags});
-                return IDOK;
+                return 1;  // OK
             });
     }
     void TearDown() override { SetMessageBoxHook(previous_); }
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("失敗しました")},
         ThrowCase{"StandardException", [] { throw std::runtime_error("not shown"); }, QString()},
         ThrowCase{"AnyOtherObject", [] { throw 42; }, QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ExceptionGuardTest, HandlerRunByAUserActionIsGuardedToo) {
     TTrackBar bar;
