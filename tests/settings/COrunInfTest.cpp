@@ -30,7 +30,7 @@ void Parse(COrunInf& inf, std::initializer_list<const char*> lines) {
 TEST(COrunInf, FieldsKeepTheirOrder) {
     COrunInf inf;
     auto at = [&](const void* field) { return reinterpret_cast<const char*>(field); };
-    EXPECT_LT(at(&inf), at(&inf.Items));  // the table of virtual operations comes first
+    EXPECT_EQ(at(&inf), at(&inf.Items));  // no table of virtual operations before it
     EXPECT_LT(at(&inf.Items), at(&inf.ItemCount));
     EXPECT_LT(at(&inf.ItemCount), at(&inf.SectionCount));
     EXPECT_LT(at(&inf.SectionCount), at(&inf.CurrentSection));
