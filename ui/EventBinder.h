@@ -5,10 +5,9 @@
 //     Bind(SaveButton, &TForm1::SaveButtonClick);
 //     Bind(MusicVolumeBar, &TForm1::MusicVolumeBarChange, &TForm1::WindowSettingClick);
 //
-// Which event a control's binding fills is the table kNotifyEvent (and
-// kMouseMoveEvent, for the handlers of mouse movements): the handler's type
-// picks between the events of a control that has several. Several handlers
-// run in the order given.
+// Which event a control's binding fills is the table of NotifyEventOf and
+// MouseMoveEventOf below: the handler's type picks between the events of a
+// control that has several. Several handlers run in the order given.
 #pragma once
 
 #include <QAbstractButton>
@@ -27,30 +26,18 @@
 
 namespace sorvane::ui {
 
-/// The event a handler of the sender-only kind binds to, for each control of
-/// the layer that has one (nullptr: none).
-template <class Control>
-inline constexpr TNotifyEvent Control::*kNotifyEvent = nullptr;
-template <>
-inline constexpr TNotifyEvent TImage::*kNotifyEvent<TImage> = &TImage::OnClick;
-template <>
-inline constexpr TNotifyEvent TRadioGroup::*kNotifyEvent<TRadioGroup> = &TRadioGroup::OnClick;
-template <>
-inline constexpr TNotifyEvent TComboBox::*kNotifyEvent<TComboBox> = &TComboBox::OnChange;
-template <>
-inline constexpr TNotifyEvent TTrackBar::*kNotifyEvent<TTrackBar> = &TTrackBar::OnChange;
-template <>
-inline constexpr TNotifyEvent TTabSheet::*kNotifyEvent<TTabSheet> = &TTabSheet::OnShow;
-template <>
-inline constexpr TNotifyEvent TTimer::*kNotifyEvent<TTimer> = &TTimer::OnTimer;
-
-/// The mouse-move event of the controls that report movements over them.
-template <class Control>
-inline constexpr TMouseMoveEvent Control::*kMouseMoveEvent = nullptr;
-template <>
-inline constexpr TMouseMoveEvent TImage::*kMouseMoveEvent<TImage> = &TImage::OnMouseMove;
-template <>
-inline constexpr TMouseMoveEvent TTabSheet::*kMouseMoveEvent<TTabSheet> = &TTabSheet::OnMouseMove;
+// Which event a binding fills, for each control of the layer: the one a
+// sender-only handler binds to, and the mouse-move event where there is one.
+// clang-format off
+constexpr auto NotifyEventOf(TImage*) { return &TImage::OnClick; }
+constexpr auto NotifyEventOf(TRadioGroup*) { return &TRadioGroup::OnClick; }
+constexpr auto NotifyEventOf(TComboBox*) { return &TComboBox::OnChange; }
+constexpr auto NotifyEventOf(TTrackBar*) { return &TTrackBar::OnChange; }
+constexpr auto NotifyEventOf(TTabSheet*) { return &TTabSheet::OnShow; }
+constexpr auto NotifyEventOf(TTimer*) { return &TTimer::OnTimer; }
+constexpr auto MouseMoveEventOf(TImage*) { return &TImage::OnMouseMove; }
+constexpr auto MouseMoveEventOf(TTabSheet*) { return &TTabSheet::OnMouseMove; }
+// clang-format on
 
 template <class Form>
 class EventBinder {
@@ -62,18 +49,18 @@ public:
     /// Binds handlers of `form`, which must outlive every control bound.
     explicit EventBinder(Form* form) : form_(form) {}
 
-    /// A control's event of kNotifyEvent (a click, a change, a showing, a tick).
+    /// A control's event of NotifyEventOf (a click, a change, a showing, a tick).
     template <class Control, class... More>
-    requires(kNotifyEvent<Control> != nullptr) void operator()(Control* target, Notify handler,
-                                                               More... more) const {
-        target->*kNotifyEvent<Control> = Chain(handler, more...);
+    requires requires(Control* control) { NotifyEventOf(control); }
+    void operator()(Control* target, Notify handler, More... more) const {
+        target->*NotifyEventOf(target) = Chain(handler, more...);
     }
 
     /// Mouse movements over a picture or a page.
     template <class Control>
-    requires(kMouseMoveEvent<Control> != nullptr) void operator()(Control* target,
-                                                                  MouseMove handler) const {
-        target->*kMouseMoveEvent<Control> = Moves(handler);
+    requires requires(Control* control) { MouseMoveEventOf(control); }
+    void operator()(Control* target, MouseMove handler) const {
+        target->*MouseMoveEventOf(target) = Moves(handler);
     }
 
     // A form's own events (the form is of a class derived from TForm):

@@ -9,12 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "platform/vcl/HookSlot.h"
 
-MessageBoxHook& Hook() {
-    static MessageBoxHook hook;
-    return hook;
-}
+namespace {
 
 // A box without a Cancel button (Yes/No) cannot be dismissed: QMessageBox would
 // otherwise let Esc and the close box answer No.
@@ -67,11 +64,11 @@ constexpr ButtonSpec kNo{QMessageBox::No, IDNO, "いいえ(&N)"};
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+    return vcl_detail::ExchangeHook(std::move(hook));
 }
 
 int MessageBox(const QString& text, const QString& caption, int flags) {
-    if (const MessageBoxHook& hook = Hook()) {
+    if (const MessageBoxHook& hook = vcl_detail::HookSlot<MessageBoxHook>()) {
         const MessageBoxHook call = hook;
         return call(text, caption, flags);
     }

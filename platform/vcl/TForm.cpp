@@ -8,20 +8,12 @@
 #include <utility>
 
 #include "platform/vcl/Guard.h"
+#include "platform/vcl/HookSlot.h"
 #include "platform/vcl/ModalHook.h"
 #include "platform/vcl/TApplication.h"
 
-namespace {
-
-ShowModalHook& Hook() {
-    static ShowModalHook hook;
-    return hook;
-}
-
-}  // namespace
-
 ShowModalHook SetShowModalHook(ShowModalHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+    return vcl_detail::ExchangeHook(std::move(hook));
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) { setMouseTracking(true); }
@@ -35,7 +27,7 @@ void TForm::Close() { close(); }
 int TForm::ShowModal() {
     if (modal_) return mrNone;
     modal_ = true;
-    if (const ShowModalHook& hook = Hook()) {
+    if (const ShowModalHook& hook = vcl_detail::HookSlot<ShowModalHook>()) {
         Guarded(OnShow, this);
         const ShowModalHook call = hook;
         int answer = mrNone;
