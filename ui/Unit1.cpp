@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/codepage/Codepage.h"
+#include "platform/vcl/EventBinder.h"
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/TPageControl.h"
-#include "ui/EventBinder.h"
 #include "ui/FormFont.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit2.h"
@@ -77,7 +77,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BindHandlers() {
-    const sorvane::ui::EventBinder Bind(this);
+    const EventBinder Bind(this);
     Bind(this, &TForm1::FormCloseQuery);
     Bind(this, &TForm1::FormMouseMove);
     Bind(Image1, &TForm1::FormMouseMove);

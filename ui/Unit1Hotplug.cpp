@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "ui/EventBinder.h"
+#include "platform/vcl/EventBinder.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 
@@ -25,7 +25,7 @@ constexpr int kJoypadWatchInterval = 500;
 void TForm1::WatchJoypads() {
     JoypadWatchTimer = new TTimer(this);
     JoypadWatchTimer->SetInterval(kJoypadWatchInterval);
-    const sorvane::ui::EventBinder Bind(this);
+    const EventBinder Bind(this);
     Bind(JoypadWatchTimer, &TForm1::JoypadWatchTimerTimer);
     JoypadWatchTimer->SetEnabled(true);
 }

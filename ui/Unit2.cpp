@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "ui/EventBinder.h"
+#include "platform/vcl/EventBinder.h"
 #include "ui/FormFont.h"
 
 TAboutDialog* AboutDialog = nullptr;
@@ -37,7 +37,7 @@ TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about0.png")));
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about1.png")));
 
-    const sorvane::ui::EventBinder Bind(this);
+    const EventBinder Bind(this);
     Bind(this, &TAboutDialog::CentreOverCaller, &TAboutDialog::FormShow);
     Bind(Button1, &TAboutDialog::Button1Click);
 }

@@ -24,8 +24,6 @@
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TTrackBar.h"
 
-namespace sorvane::ui {
-
 // Which event a binding fills, for each control of the layer: the one a
 // sender-only handler binds to, and the mouse-move event where there is one.
 // clang-format off
@@ -103,5 +101,3 @@ private:
 
     Form* form_;
 };
-
-}  // namespace sorvane::ui
