@@ -30,11 +30,13 @@ public:
     /// `window`. A further call starts over: what the previous one took is
     /// released first (with Release's reports), then everything is set up
     /// anew, so joypads plugged in or pulled out since are taken as they are now.
-    /// Returns 1 when the keyboard and every joypad are set up; 0x80001 when
-    /// the input system cannot be created; 0x80002, 0x80003 or 0x80004 when the
-    /// keyboard cannot be created or set up (everything is then released);
-    /// 0x80005 when the joypads cannot be enumerated (the keyboard stays
-    /// usable, no joypad is kept); the failing (negative) API result when a
+    /// Returns 1 when the keyboard and every joypad are set up (the codes
+    /// below are those of diagnostics/InputLogCodes.h); LogCodeDirectInputFailed when the input
+    /// system cannot be created; LogCodeKeyboardCreateFailed, LogCodeKeyboardFormatFailed or
+    /// LogCodeKeyboardCooperationFailed when the keyboard cannot be created or
+    /// set up (everything is then released); LogCodeJoypadEnumerationFailed
+    /// when the joypads cannot be enumerated (the keyboard stays usable, no
+    /// joypad is kept); the failing (negative) API result when a
     /// joypad's set-up fails (the keyboard and the joypads before it stay
     /// usable, and everything is still released by Release).
     int32_t Initialize(HINSTANCE instance, HWND window);
@@ -66,7 +68,7 @@ public:
 
     /// Copies joypad `joypad`'s record (as the latest Update built it) into
     /// `target`. When the number is not below GetJoystickCount(), reports
-    /// 0x8000D with the number and leaves `target` as it was.
+    /// LogCodeJoypadNotTaken with the number and leaves `target` as it was.
     void GetJoyButton(JoyButtonState& target, uint32_t joypad);
 
     /// Whether game controllers were plugged in or pulled out since the

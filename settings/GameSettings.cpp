@@ -3,51 +3,36 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
-struct Field {
-    const char* key;
-    int32_t GameSettings::*member;
-    int32_t fallback;  // taken when the key cannot be read
-};
-
-constexpr Field kShot{"SHOT", &GameSettings::SHOT, 0};
-constexpr Field kBomb{"BOMB", &GameSettings::BOMB, 1};
-constexpr Field kChange{"CHANGE", &GameSettings::CHANGE, 2};
-constexpr Field kReverse{"REVERSE", &GameSettings::REVERSE, 3};
-constexpr Field kPause{"PAUSE", &GameSettings::PAUSE, 4};
-constexpr Field kSshot{"SSHOT", &GameSettings::SSHOT, 5};
-constexpr Field kFormType{"FORMTYPE", &GameSettings::FORMTYPE, 0};
-constexpr Field kWindow{"WINDOW", &GameSettings::WINDOW, 0};
-constexpr Field kFrameSkip{"FRAMESKIP", &GameSettings::FRAMESKIP, 0};
-constexpr Field kAntiAlias{"ANTIALIAS", &GameSettings::ANTIALIAS, 1};
-constexpr Field kFrameView{"FRAMEVIEW", &GameSettings::FRAMEVIEW, 0};
-constexpr Field kScreenshot{"SCREENSHOT", &GameSettings::SCREENSHOT, 0};
-constexpr Field kStartup{"STARTUP", &GameSettings::STARTUP, 0};
-constexpr Field kViewCapsule{"VIEWCAPSULE", &GameSettings::VIEWCAPSULE, 0};
-constexpr Field kMusicVolume{"MUSICVOLUME", &GameSettings::MUSICVOLUME, 0};
-constexpr Field kSeVolume{"SEVOLUME", &GameSettings::SEVOLUME, 0};
-constexpr Field kVoice{"VOICE", &GameSettings::VOICE, 0};
-constexpr Field kSsCount{"SSCOUNT", &GameSettings::SSCOUNT, 0};
-
-// The file's key order: new keys are appended in this order.
-constexpr std::array<Field, 18> kSaveOrder = {
-    kShot,     kBomb,        kChange,      kReverse,   kPause,     kSshot,
-    kFormType, kWindow,      kFrameSkip,   kAntiAlias, kFrameView, kScreenshot,
-    kStartup,  kViewCapsule, kMusicVolume, kSeVolume,  kVoice,     kSsCount,
-};
+// Evaluated by the compiler only: a field missing from the table stops the
+// build at the throw.
+consteval const GameSettingField& FieldOf(int32_t GameSettings::*field) {
+    for (const GameSettingField& entry : kGameSettingFields) {
+        if (entry.field == field) return entry;
+    }
+    throw "field missing from kGameSettingFields";
+}
 
 // The order of reading differs from the file's; it decides which failure the
 // store's LastMessage reports last.
-constexpr std::array<Field, 18> kReadOrder = {
-    kShot,       kBomb,        kChange,    kReverse,   kPause,       kSshot,
-    kFormType,   kWindow,      kFrameSkip, kAntiAlias, kFrameView,   kStartup,
-    kScreenshot, kMusicVolume, kSeVolume,  kVoice,     kViewCapsule, kSsCount,
+constexpr std::array<GameSettingField, 18> kReadOrder = {
+    FieldOf(&GameSettings::SHOT),        FieldOf(&GameSettings::BOMB),
+    FieldOf(&GameSettings::CHANGE),      FieldOf(&GameSettings::REVERSE),
+    FieldOf(&GameSettings::PAUSE),       FieldOf(&GameSettings::SSHOT),
+    FieldOf(&GameSettings::FORMTYPE),    FieldOf(&GameSettings::WINDOW),
+    FieldOf(&GameSettings::FRAMESKIP),   FieldOf(&GameSettings::ANTIALIAS),
+    FieldOf(&GameSettings::FRAMEVIEW),   FieldOf(&GameSettings::STARTUP),
+    FieldOf(&GameSettings::SCREENSHOT),  FieldOf(&GameSettings::MUSICVOLUME),
+    FieldOf(&GameSettings::SEVOLUME),    FieldOf(&GameSettings::VOICE),
+    FieldOf(&GameSettings::VIEWCAPSULE), FieldOf(&GameSettings::SSCOUNT),
 };
 
-// Seeded into a store whose file could not be opened.
-constexpr std::array<Field, 6> kButtons = {kShot, kBomb, kChange, kReverse, kPause, kSshot};
+// Seeded into a store whose file could not be opened: the six button keys,
+// which lead the file's order.
+constexpr std::span<const GameSettingField, 6> kButtons(kGameSettingFields.data(), 6);
 
 }  // namespace
 
@@ -80,12 +65,10 @@ SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrun
     }
 
     if (!opened) {
-        for (const Field& field : kButtons) inf.WriteInt(field.key, field.fallback);
+        for (const GameSettingField& entry : kButtons) inf.WriteInt(entry.key, entry.fallback);
     }
-    for (const Field& field : kReadOrder) {
-        if (!inf.ReadInt(settings.*field.member, field.key)) {
-            settings.*field.member = field.fallback;
-        }
+    for (const GameSettingField& entry : kReadOrder) {
+        if (!inf.ReadInt(settings.*entry.field, entry.key)) settings.*entry.field = entry.fallback;
     }
     return result;
 }
@@ -96,9 +79,9 @@ bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
     // still written with what the store holds, but the save is not reported
     // as a success, so that the setting is not silently dropped.
     bool everyKeyStored = true;
-    for (const Field& field : kSaveOrder) {
+    for (const GameSettingField& entry : kGameSettingFields) {
         const int32_t itemsBefore = inf.ItemCount;
-        if (!inf.WriteInt(field.key, settings.*field.member) && inf.ItemCount == itemsBefore)
+        if (!inf.WriteInt(entry.key, settings.*entry.field) && inf.ItemCount == itemsBefore)
             everyKeyStored = false;
     }
     const bool saved =
@@ -107,12 +90,7 @@ bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
 }
 
 void ResetGameSettings(GameSettings& settings) {
-    for (const Field& field : kButtons) settings.*field.member = field.fallback;
-    settings.WINDOW = 0;
-    settings.FRAMESKIP = 0;
-    settings.ANTIALIAS = 1;
-    settings.FRAMEVIEW = 0;
-    settings.STARTUP = 0;
-    settings.SCREENSHOT = 0;
-    settings.FORMTYPE = 0;
+    for (const GameSettingField& entry : kGameSettingFields) {
+        if (entry.reset) settings.*entry.field = entry.fallback;
+    }
 }

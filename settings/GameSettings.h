@@ -33,6 +33,39 @@ struct GameSettings {
     int32_t SSCOUNT = 0;
 };
 
+/// One key of the settings file: the record field it fills and its default.
+struct GameSettingField {
+    const char* key;               // the settings key (upper-case ASCII)
+    int32_t GameSettings::*field;  // the field named like the key
+    int32_t fallback;              // taken when the key cannot be read
+    bool reset;                    // ResetGameSettings puts the fallback back
+};
+
+/// The eighteen keys in the file's order, in which a save appends the keys the
+/// store does not have yet. The one place that says which default a key has.
+// clang-format off
+inline constexpr std::array<GameSettingField, 18> kGameSettingFields{{
+    {"SHOT",        &GameSettings::SHOT,        0, true},
+    {"BOMB",        &GameSettings::BOMB,        1, true},
+    {"CHANGE",      &GameSettings::CHANGE,      2, true},
+    {"REVERSE",     &GameSettings::REVERSE,     3, true},
+    {"PAUSE",       &GameSettings::PAUSE,       4, true},
+    {"SSHOT",       &GameSettings::SSHOT,       5, true},
+    {"FORMTYPE",    &GameSettings::FORMTYPE,    0, true},
+    {"WINDOW",      &GameSettings::WINDOW,      0, true},
+    {"FRAMESKIP",   &GameSettings::FRAMESKIP,   0, true},
+    {"ANTIALIAS",   &GameSettings::ANTIALIAS,   1, true},
+    {"FRAMEVIEW",   &GameSettings::FRAMEVIEW,   0, true},
+    {"SCREENSHOT",  &GameSettings::SCREENSHOT,  0, true},
+    {"STARTUP",     &GameSettings::STARTUP,     0, true},
+    {"VIEWCAPSULE", &GameSettings::VIEWCAPSULE, 0, false},
+    {"MUSICVOLUME", &GameSettings::MUSICVOLUME, 0, false},
+    {"SEVOLUME",    &GameSettings::SEVOLUME,    0, false},
+    {"VOICE",       &GameSettings::VOICE,       0, false},
+    {"SSCOUNT",     &GameSettings::SSCOUNT,     0, false},
+}};
+// clang-format on
+
 /// The settings file, relative to the process's current directory.
 inline constexpr char kSettingsFileName[] = "Sorvane.inf";
 
@@ -53,11 +86,11 @@ struct SettingsLoad {
 };
 
 /// Clears `inf` and loads kSettingsFileName into it. When the file cannot be
-/// opened, first adds SHOT 0, BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4 and SSHOT 5
+/// opened, first adds the six button keys (SHOT to SSHOT) with their defaults
 /// to the store, so that a later save starts with them. Then reads every field
 /// from the store's current section; a field whose key is missing or not a
-/// number takes its default (BOMB 1, CHANGE 2, REVERSE 3, PAUSE 4, SSHOT 5,
-/// ANTIALIAS 1, everything else 0). Values are taken without range checks.
+/// number takes its fallback from kGameSettingFields. Values are taken without
+/// range checks.
 /// Returns whether the file was read whole; nothing is shown. The store's
 /// LastMessage is emptied before loading and afterwards holds the last failure
 /// of the load or of the look-ups.
@@ -81,8 +114,8 @@ SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrun
 bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
                       sorvane::settings::ReplaceCheck* check = nullptr);
 
-/// Gives the button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW,
-/// STARTUP and SCREENSHOT their reset values (the same as their defaults).
-/// VIEWCAPSULE, MUSICVOLUME, SEVOLUME, VOICE and SSCOUNT keep theirs. Neither a
-/// store nor the file is touched.
+/// Gives every field marked `reset` in kGameSettingFields its fallback (the
+/// button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW, STARTUP
+/// and SCREENSHOT); VIEWCAPSULE, MUSICVOLUME, SEVOLUME, VOICE and SSCOUNT keep
+/// theirs. Neither a store nor the file is touched.
 void ResetGameSettings(GameSettings& settings);

@@ -31,6 +31,11 @@ struct JoypadFunction {
 
 inline constexpr std::size_t kJoypadFunctionCount = 6;
 
+/// Whether a first joypad with `buttons` buttons can be used: one with fewer
+/// than 4 counts as no joypad at all (its buttons are never listed or
+/// captured).
+constexpr bool UsableJoypad(std::int32_t buttons) { return buttons >= 4; }
+
 // The captions and names are source texts of the window's translation.
 inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctions{{
     {"SHOT", &GameSettings::SHOT, &Ui_TForm1::ShotButtonBox, &Ui_TForm1::ShotSettingBox,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/codepage/Codepage.h"
+#include "platform/vcl/EventBinder.h"
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/TPageControl.h"
@@ -77,58 +78,41 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BindHandlers() {
-    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-    const TMouseMoveEvent mouseMove = [this](TObject* s, TShiftState shift, int x, int y) {
-        FormMouseMove(s, shift, x, y);
-    };
-    OnMouseMove = mouseMove;
-    Image1->OnMouseMove = mouseMove;
-    EnvSheet->OnMouseMove = mouseMove;
-    Image1->OnClick = [this](TObject* s) { Image1Click(s); };
-
-    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(SaveButton); });
-    connect(InitializeButton, &QPushButton::clicked, this,
-            [this] { InitializeButtonClick(InitializeButton); });
-    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(CloseButton); });
-    connect(SShotCountReset, &QPushButton::clicked, this,
-            [this] { SShotCountResetClick(SShotCountReset); });
-    connect(AutoSetting, &QPushButton::clicked, this, [this] { AutoSettingClick(AutoSetting); });
-
-    const TNotifyEvent changed = [this](TObject* s) { WindowSettingClick(s); };
-    AntiAliasSetting->OnClick = changed;
-    ScreenShotSwitch->OnClick = changed;
-    FrameSkipSetting->OnClick = changed;
-    BombButtonBox->OnChange = changed;
-    ChangeButtonBox->OnChange = changed;
-    PauseButtonBox->OnChange = changed;
-    ReverseButtonBox->OnChange = changed;
-    ScreenShotButtonBox->OnChange = changed;
-
-    // Every other edit the user can make marks the settings as changed too,
-    // so that closing never drops it without asking. Changes that ShowSettings
-    // makes at start-up are cleared by FormCreate afterwards, and a reset
-    // marks the settings anyway.
-    WindowSetting->OnClick = changed;
-    FPSViewSetting->OnClick = changed;
-    ViewCapsuleCountSetting->OnClick = changed;
-    StartupDialogSetting->OnClick = changed;
-    TalkVoiceSetting->OnClick = changed;
-    ShotButtonBox->OnChange = changed;
-    ControlSettingGroup->OnClick = [this](TObject* s) {
-        ControlSettingGroupClick(s);
-        Modified = true;
-    };
-    MusicVolumeBar->OnChange = [this](TObject* s) {
-        MusicVolumeBarChange(s);
-        Modified = true;
-    };
-    SEVolumeBar->OnChange = [this](TObject* s) {
-        SEVolumeBarChange(s);
-        Modified = true;
-    };
-
-    JoyPadSheet->OnShow = [this](TObject* s) { JoyPadSheetShow(s); };
-    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    const EventBinder Bind(this);
+    Bind(this, &TForm1::FormCloseQuery);
+    Bind(this, &TForm1::FormMouseMove);
+    Bind(Image1, &TForm1::FormMouseMove);
+    Bind(EnvSheet, &TForm1::FormMouseMove);
+    Bind(Image1, &TForm1::Image1Click);
+    Bind(SaveButton, &TForm1::SaveButtonClick);
+    Bind(InitializeButton, &TForm1::InitializeButtonClick);
+    Bind(CloseButton, &TForm1::CloseButtonClick);
+    Bind(AntiAliasSetting, &TForm1::WindowSettingClick);
+    Bind(ScreenShotSwitch, &TForm1::WindowSettingClick);
+    Bind(FrameSkipSetting, &TForm1::WindowSettingClick);
+    Bind(BombButtonBox, &TForm1::WindowSettingClick);
+    Bind(ChangeButtonBox, &TForm1::WindowSettingClick);
+    Bind(PauseButtonBox, &TForm1::WindowSettingClick);
+    Bind(ReverseButtonBox, &TForm1::WindowSettingClick);
+    Bind(ScreenShotButtonBox, &TForm1::WindowSettingClick);
+    Bind(ControlSettingGroup, &TForm1::ControlSettingGroupClick, &TForm1::WindowSettingClick);
+    Bind(JoyPadSheet, &TForm1::JoyPadSheetShow);
+    Bind(AutoSetting, &TForm1::AutoSettingClick);
+    Bind(Timer1, &TForm1::Timer1Timer);
+    Bind(MusicVolumeBar, &TForm1::MusicVolumeBarChange, &TForm1::WindowSettingClick);
+    Bind(SEVolumeBar, &TForm1::SEVolumeBarChange, &TForm1::WindowSettingClick);
+    Bind(SShotCountReset, &TForm1::SShotCountResetClick);
+    // Every other edit the user can make marks the settings as changed too
+    // (WindowSettingClick, also after the two handlers above), so that
+    // closing never drops it without asking. Changes that ShowSettings makes
+    // at start-up are cleared by FormCreate afterwards, and a reset marks the
+    // settings anyway.
+    Bind(WindowSetting, &TForm1::WindowSettingClick);
+    Bind(FPSViewSetting, &TForm1::WindowSettingClick);
+    Bind(ViewCapsuleCountSetting, &TForm1::WindowSettingClick);
+    Bind(StartupDialogSetting, &TForm1::WindowSettingClick);
+    Bind(TalkVoiceSetting, &TForm1::WindowSettingClick);
+    Bind(ShotButtonBox, &TForm1::WindowSettingClick);
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -253,7 +237,9 @@ void TForm1::FormMouseMove(TObject*, TShiftState Shift, int, int) {
 }
 
 void TForm1::Image1Click(TObject*) {
-    if (AboutDialog != nullptr) AboutDialog->ShowModal();
+    if (AboutDialog == nullptr) return;
+    AboutDialog->SetAlternativePicture(AltAboutPicture);
+    AboutDialog->ShowModal();
 }
 
 void TForm1::AppendMessage(std::string_view utf8) { MessageWindow->Append(Utf8(utf8)); }

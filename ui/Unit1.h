@@ -140,6 +140,9 @@ private:
     std::int32_t ButtonToSave(std::size_t function);
     void BindHandlers();
     void DetectJoypads();
+    /// Says that the first joypad has too few buttons to be used and counts
+    /// it as none (JoypadCount 0).
+    void RefuseSmallJoypad();
     void ShowJoypadSettings();
     void SetHints();
     /// Appends one line (UTF-8) to the message pane.
@@ -164,7 +167,8 @@ private:
     /// Sets the input up again and shows the new joypads as a start would.
     /// The first `keptLines` lines of the pane stay.
     void SetUpJoypadsAgain(int keptLines);
-    /// Writes the lists' selections into the record, so a refill keeps them.
+    /// Takes what a save would write for the six functions (ButtonToSave)
+    /// into the record, so that a refill of the lists keeps them.
     void KeepListChoices();
     /// Empties the pane but for its first `lines` lines.
     void KeepPaneLines(int lines);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "platform/vcl/EventBinder.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 
@@ -24,7 +25,8 @@ constexpr int kJoypadWatchInterval = 500;
 void TForm1::WatchJoypads() {
     JoypadWatchTimer = new TTimer(this);
     JoypadWatchTimer->SetInterval(kJoypadWatchInterval);
-    JoypadWatchTimer->OnTimer = [this](TObject* s) { JoypadWatchTimerTimer(s); };
+    const EventBinder Bind(this);
+    Bind(JoypadWatchTimer, &TForm1::JoypadWatchTimerTimer);
     JoypadWatchTimer->SetEnabled(true);
 }
 
@@ -76,15 +78,12 @@ void TForm1::SetUpJoypadsAgain(int keptLines) {
 }
 
 void TForm1::KeepListChoices() {
-    // The refill selects what the record holds. A list without selection
-    // leaves its field alone, so it keeps the record's value. Without a
-    // usable joypad the lists are not the user's choices (a save does not
-    // read them either).
+    // The refill selects what the record holds, so the record takes what a
+    // save would write. Without a usable joypad the lists are not the user's
+    // choices (a save does not read them either).
     if (JoypadCount <= 0) return;
-    for (const auto& function : kJoypadFunctions) {
-        const int selected = (this->*function.list)->ItemIndex();
-        if (selected >= 0) Settings.*function.field = selected;
-    }
+    for (std::size_t i = 0; i < kJoypadFunctions.size(); ++i)
+        Settings.*kJoypadFunctions[i].field = ButtonToSave(i);
 }
 
 void TForm1::KeepPaneLines(int lines) {

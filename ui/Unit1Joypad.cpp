@@ -14,11 +14,14 @@ void TForm1::DetectJoypads() {
     JoypadCount = static_cast<std::int32_t>(Input.GetJoystickCount());
     if (JoypadCount == 0) {
         AppendMessage(tr("ジョイパッドを検出できませんでした。"));
-    } else if (Input.GetButtonCount(0) < 4) {
-        // A first joypad this small counts as none: its buttons are never listed.
-        AppendMessage(tr("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。"));
-        JoypadCount = 0;
+    } else if (!sorvane::ui::UsableJoypad(Input.GetButtonCount(0))) {
+        RefuseSmallJoypad();
     }
+}
+
+void TForm1::RefuseSmallJoypad() {
+    AppendMessage(tr("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。"));
+    JoypadCount = 0;
 }
 
 void TForm1::ShowJoypadSettings() {
@@ -26,11 +29,11 @@ void TForm1::ShowJoypadSettings() {
         for (const auto& function : kJoypadFunctions) (this->*function.list)->setEnabled(false);
         return;
     }
-    for (const auto& function : kJoypadFunctions) (this->*function.list)->ClearItems();
+    for (const auto& function : kJoypadFunctions) (this->*function.list)->clear();
     const std::int32_t buttons = Input.GetButtonCount(0);
     for (std::int32_t i = 0; i < buttons; ++i) {
         const QString text = tr("ボタン%1").arg(i + 1);
-        for (const auto& function : kJoypadFunctions) (this->*function.list)->AddItem(text);
+        for (const auto& function : kJoypadFunctions) (this->*function.list)->addItem(text);
     }
     // A stored button the joypad does not have leaves its list without
     // selection (also when adding the first entry selected it).

@@ -2,7 +2,6 @@
 // control style, and the report of the attached joypads whenever the page is
 // shown (and when the joypads change while it shows).
 #include <QString>
-#include <cstdio>
 
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
@@ -40,14 +39,13 @@ void TForm1::ReportJoypads() {
         tr("接続されているジョイパッド数->%1").arg(static_cast<int>(Input.GetJoystickCount()), 2));
 
     const std::int32_t buttons = Input.GetButtonCount(0);
-    if (buttons >= 4) {
-        // Begins with an ideographic space.
-        AppendMessage(tr("　ボタン数:%1").arg(static_cast<int>(buttons), 2));
+    if (!sorvane::ui::UsableJoypad(buttons)) {
+        // Start-up already lowers the count for such a pad; this catches a
+        // first joypad whose buttons can no longer be read.
+        RefuseSmallJoypad();
+        AutoSetting->setEnabled(false);
         return;
     }
-    // Start-up already lowers the count for such a pad; this catches a first
-    // joypad whose buttons can no longer be read.
-    AppendMessage(tr("４ボタン未満のジョイパッドを検出しました。\n正常なプレイは望めません。"));
-    JoypadCount = 0;
-    AutoSetting->setEnabled(false);
+    // Begins with an ideographic space.
+    AppendMessage(tr("　ボタン数:%1").arg(static_cast<int>(buttons), 2));
 }

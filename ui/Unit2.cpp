@@ -1,11 +1,11 @@
 // The About box; see Unit2.h.
 #include "ui/Unit2.h"
 
+#include <QApplication>
 #include <QPainter>
-#include <QPushButton>
 
+#include "platform/vcl/EventBinder.h"
 #include "ui/FormFont.h"
-#include "ui/Unit1.h"
 
 TAboutDialog* AboutDialog = nullptr;
 
@@ -37,11 +37,9 @@ TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about0.png")));
     ImageList1.Add(QPixmap(QStringLiteral(":/images/about1.png")));
 
-    OnShow = [this](TObject* s) {
-        CentreOverMainWindow();
-        FormShow(s);
-    };
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    const EventBinder Bind(this);
+    Bind(this, &TAboutDialog::CentreOverCaller, &TAboutDialog::FormShow);
+    Bind(Button1, &TAboutDialog::Button1Click);
 }
 
 void TAboutDialog::FormShow(TObject*) {
@@ -49,18 +47,17 @@ void TAboutDialog::FormShow(TObject*) {
     {
         QPainter painter(&canvas);
         painter.fillRect(0, 0, Image1->width(), Image1->height(), Qt::white);
-        const bool alternative = Form1 != nullptr && Form1->AltAboutPicture;
-        ImageList1.Draw(painter, 0, 0, alternative ? 1 : 0);
+        ImageList1.Draw(painter, 0, 0, alternativePicture_ ? 1 : 0);
     }
     Image1->update();
 }
 
 void TAboutDialog::Button1Click(TObject*) { Close(); }
 
-void TAboutDialog::CentreOverMainWindow() {
-    if (Form1 == nullptr) return;
-    const QRect main = Form1->frameGeometry();
+void TAboutDialog::CentreOverCaller(TObject*) {
+    const QWidget* caller = QApplication::activeWindow();
+    if (caller == nullptr || caller == this) return;
     QRect own = frameGeometry();
-    own.moveCenter(main.center());
+    own.moveCenter(caller->frameGeometry().center());
     move(own.topLeft());
 }

@@ -1,7 +1,7 @@
-// The About box: product name and version beside a picture, which is the
-// alternative one when the main window saw Shift and Ctrl held during the
-// last mouse movement over it. Created once at start-up, shown modally from
-// the banner, reused for every showing.
+// The About box: product name and version beside a picture, the usual one or
+// the alternative one, as the window that opens it says. Created once at
+// start-up, shown modally from the main window's banner, reused for every
+// showing.
 #pragma once
 
 #include "platform/vcl/TForm.h"
@@ -12,8 +12,12 @@ class TAboutDialog : public TForm, public Ui_TAboutDialog {
 public:
     TAboutDialog();
 
+    /// Which picture the next showings draw: the alternative one (true) or
+    /// the usual one (false, the start). Set it before ShowModal.
+    void SetAlternativePicture(bool alternative) { alternativePicture_ = alternative; }
+
     /// Draws the picture anew before every showing: picture 1 of ImageList1
-    /// when Form1's AltAboutPicture is set, picture 0 otherwise, on white.
+    /// after SetAlternativePicture(true), picture 0 otherwise, on white.
     void FormShow(TObject* Sender);
     /// Closes the box, which ends the modal showing.
     void Button1Click(TObject* Sender);
@@ -22,7 +26,10 @@ public:
     TImageList ImageList1;
 
 private:
-    void CentreOverMainWindow();
+    /// Centres the box over the window that opens it (the active one).
+    void CentreOverCaller(TObject* Sender);
+
+    bool alternativePicture_ = false;
 };
 
 /// The About box.

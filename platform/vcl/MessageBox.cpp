@@ -9,12 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "platform/vcl/HookSlot.h"
 
-MessageBoxHook& Hook() {
-    static MessageBoxHook hook;
-    return hook;
-}
+namespace {
 
 // A box without a Cancel button (Yes/No) cannot be dismissed: QMessageBox would
 // otherwise let Esc and the close box answer No.
@@ -44,12 +41,8 @@ QMessageBox::Icon IconOf(int flags) {
     switch (flags & 0xF0) {
         case MB_ICONERROR:
             return QMessageBox::Critical;
-        case MB_ICONQUESTION:
-            return QMessageBox::Question;
         case MB_ICONWARNING:
             return QMessageBox::Warning;
-        case MB_ICONINFORMATION:
-            return QMessageBox::Information;
         default:
             return QMessageBox::NoIcon;
     }
@@ -63,7 +56,10 @@ struct ButtonSpec {
     const char* text;
 };
 
-constexpr ButtonSpec kOk{QMessageBox::Ok, IDOK, QT_TRANSLATE_NOOP("MessageBox", "OK")};
+// OK is a button no form asks for by flag; its answer is the platform's IDOK.
+constexpr int kAnswerOk = 1;
+
+constexpr ButtonSpec kOk{QMessageBox::Ok, kAnswerOk, QT_TRANSLATE_NOOP("MessageBox", "OK")};
 constexpr ButtonSpec kCancel{QMessageBox::Cancel, IDCANCEL,
                              QT_TRANSLATE_NOOP("MessageBox", "キャンセル")};
 constexpr ButtonSpec kYes{QMessageBox::Yes, IDYES, QT_TRANSLATE_NOOP("MessageBox", "はい(&Y)")};
@@ -72,20 +68,17 @@ constexpr ButtonSpec kNo{QMessageBox::No, IDNO, QT_TRANSLATE_NOOP("MessageBox", 
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+    return vcl_detail::ExchangeHook(std::move(hook));
 }
 
 int MessageBox(const QString& text, const QString& caption, int flags) {
-    if (const MessageBoxHook& hook = Hook()) {
+    if (const MessageBoxHook& hook = vcl_detail::HookSlot<MessageBoxHook>()) {
         const MessageBoxHook call = hook;
         return call(text, caption, flags);
     }
 
     std::vector<ButtonSpec> buttons;
     switch (flags & 0x0F) {
-        case MB_OKCANCEL:
-            buttons = {kOk, kCancel};
-            break;
         case MB_YESNOCANCEL:
             buttons = {kYes, kNo, kCancel};
             break;

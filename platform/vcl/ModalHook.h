@@ -5,11 +5,8 @@
 
 class TForm;
 
-/// Called instead of the real modal showing; its result becomes the form's ModalResult.
+/// Called instead of the real modal showing; its result is what ShowModal returns.
 using ShowModalHook = std::function<int(TForm& form)>;
 
 /// Installs `hook` (empty: real modal showing again); returns the previous hook.
 ShowModalHook SetShowModalHook(ShowModalHook hook);
-
-/// The hook installed now (empty when none).
-const ShowModalHook& CurrentShowModalHook();

@@ -1,6 +1,5 @@
 // Translation of Qt key events into the key codes of the 256-byte keyboard
-// state: PC set-1 scan codes, with 0x80 added for the keys that send the 0xE0
-// prefix.
+// state, the codes that platform/dinput/DIKeys.h names.
 #pragma once
 
 #include <Qt>

@@ -7,21 +7,14 @@
 #include <QFileInfo>
 #include <utility>
 
-namespace {
-
-SelectDirectoryHook& Hook() {
-    static SelectDirectoryHook hook;
-    return hook;
-}
-
-}  // namespace
+#include "platform/vcl/HookSlot.h"
 
 SelectDirectoryHook SetSelectDirectoryHook(SelectDirectoryHook hook) {
-    return std::exchange(Hook(), std::move(hook));
+    return vcl_detail::ExchangeHook(std::move(hook));
 }
 
 std::optional<QString> SelectDirectory(const QString& caption, const QString& start) {
-    if (const SelectDirectoryHook& hook = Hook()) {
+    if (const SelectDirectoryHook& hook = vcl_detail::HookSlot<SelectDirectoryHook>()) {
         const SelectDirectoryHook call = hook;
         return call(caption, start);
     }

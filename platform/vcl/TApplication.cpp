@@ -43,7 +43,6 @@ TApplication::TApplication(int& argc, char** argv)
             if (manager.allowsInteraction() && !QueryEndSession()) manager.cancel();
         },
         Qt::DirectConnection);
-    title_ = QCoreApplication::applicationName();
     Application = this;
 }
 
@@ -57,10 +56,6 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
     app_.reset();
 }
-
-QString TApplication::Title() const { return title_; }
-
-void TApplication::SetTitle(const QString& title) { title_ = title; }
 
 void TApplication::AddForm(QWidget* form, void (*destroy)(QWidget*)) {
     std::erase_if(forms_, [](const Form& entry) { return entry.form.isNull(); });
@@ -83,10 +78,6 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception& exception) {
-    MessageBox(exception.Message(), Title(), MB_ICONERROR | MB_OK);
-}
-
 void TApplication::HandleException() {
     QString message;
     if (const std::exception_ptr current = std::current_exception()) {
@@ -98,13 +89,8 @@ void TApplication::HandleException() {
             // Any other thrown object is shown with an empty text.
         }
     }
-    const Exception shown(message);
     try {
-        if (Application) {
-            Application->ShowException(shown);
-        } else {
-            MessageBox(shown.Message(), QCoreApplication::applicationName(), MB_ICONERROR | MB_OK);
-        }
+        MessageBox(message, QCoreApplication::applicationName(), MB_ICONERROR | MB_OK);
     } catch (...) {
         // The error box itself failed (a throwing hook); nothing better is left to do.
     }

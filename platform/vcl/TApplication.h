@@ -34,10 +34,6 @@ public:
     /// Nothing to prepare beyond construction; kept for the entry point's sequence.
     void Initialize() {}
 
-    /// Caption of the error box; the executable's name until set.
-    QString Title() const;
-    void SetTitle(const QString& title);
-
     /// Creates a hidden form of type T (a QWidget with a default constructor). `reference`
     /// points at the form's storage before T's construction begins, so the constructor and
     /// the handlers it runs can reach the form through it. The first form created becomes the
@@ -48,22 +44,14 @@ public:
     template <class T>
     void CreateForm(T*& reference);
 
-    /// The main form; nullptr before the first form was created or once it was destroyed.
-    QWidget* MainForm() const { return mainForm_.data(); }
-
     /// Shows the main form and runs the event loop until the main form has closed.
     /// Returns at once when there is no main form.
     void Run();
 
-    /// Ends Run() (the forms stay).
-    void Terminate();
-
-    /// The standard error box: the message, MB_ICONERROR | MB_OK, caption Title() (through
-    /// the message box hook when one is installed).
-    void ShowException(const Exception& exception);
-
-    /// For use inside catch (...): an Exception shows its message, any other thrown object an
-    /// empty text. Works also without an Application (then the caption is the program name).
+    /// The standard error box, for use inside catch (...): an Exception shows its message,
+    /// any other thrown object an empty text; MB_ICONERROR | MB_OK, captioned with the
+    /// application's name (through the message box hook when one is installed). Works also
+    /// without an Application.
     static void HandleException();
 
     /// Key presses and releases of the application's active window are passed to `onKey` as
@@ -71,9 +59,6 @@ public:
     /// Auto-repeated events are not passed. Empty functions remove the handlers.
     void SetKeyHandler(std::function<void(std::uint8_t dik, bool down)> onKey,
                        std::function<void()> onReleaseAll);
-
-    /// Called by the event guard with every event before it is dispatched.
-    void FilterEvent(QObject* receiver, QEvent* event);
 
     /// The desktop session is about to end: runs the close query of every visible form, as a
     /// close would, and returns false as soon as one keeps its form open (the session manager
@@ -84,11 +69,24 @@ public:
     /// lets the application ask the user; without that leave nothing is asked.
     bool QueryEndSession();
 
+private:
+    // A form's close ends Run() when it is the main form, and asks nothing once the end of
+    // the session was agreed.
+    friend class TForm;
+
+    /// The main form; nullptr before the first form was created or once it was destroyed.
+    QWidget* MainForm() const { return mainForm_.data(); }
+
+    /// Ends Run() (the forms stay).
+    void Terminate();
+
     /// True when `form` agreed in the latest QueryEndSession that agreed as a whole, until the
     /// user next presses a key or a mouse button.
     bool SessionEndAgreed(const QWidget* form) const;
 
-private:
+    /// Called by the event guard with every event before it is dispatched.
+    void FilterEvent(QObject* receiver, QEvent* event);
+
     struct Form {
         QPointer<QWidget> form;
         void (*destroy)(QWidget*);
@@ -108,7 +106,6 @@ private:
     std::unique_ptr<GuardedApplication> app_;
     std::vector<Form> forms_;
     QPointer<QWidget> mainForm_;
-    QString title_;
     bool terminated_ = false;
     std::vector<QPointer<QWidget>> sessionEndAgreed_;
     std::function<void(std::uint8_t, bool)> onKey_;

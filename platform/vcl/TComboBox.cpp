@@ -11,7 +11,3 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
 void TComboBox::SetItemIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
-
-void TComboBox::AddItem(const QString& text) { addItem(text); }
-
-void TComboBox::ClearItems() { clear(); }

@@ -15,14 +15,9 @@ public:
     /// The selected entry, -1 when nothing is selected.
     int ItemIndex() const { return currentIndex(); }
 
-    /// The program's selection; an index outside 0 .. count()-1 selects nothing. Runs nothing.
+    /// The program's selection; an index outside 0 .. count()-1 selects nothing. Runs nothing,
+    /// as Qt's addItem and clear do not either.
     void SetItemIndex(int index);
-
-    /// Adds an entry at the end. Runs nothing.
-    void AddItem(const QString& text);
-
-    /// Removes every entry; nothing is selected afterwards. Runs nothing.
-    void ClearItems();
 
     /// Runs when the user picks an entry from the list or with the keys.
     TNotifyEvent OnChange;

@@ -5,10 +5,16 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <utility>
 
 #include "platform/vcl/Guard.h"
+#include "platform/vcl/HookSlot.h"
 #include "platform/vcl/ModalHook.h"
 #include "platform/vcl/TApplication.h"
+
+ShowModalHook SetShowModalHook(ShowModalHook hook) {
+    return vcl_detail::ExchangeHook(std::move(hook));
+}
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) { setMouseTracking(true); }
 
@@ -20,19 +26,19 @@ void TForm::Close() { close(); }
 
 int TForm::ShowModal() {
     if (modal_) return mrNone;
-    ModalResult = mrNone;
     modal_ = true;
-    if (const ShowModalHook& hook = CurrentShowModalHook()) {
+    if (const ShowModalHook& hook = vcl_detail::HookSlot<ShowModalHook>()) {
         Guarded(OnShow, this);
         const ShowModalHook call = hook;
+        int answer = mrNone;
         try {
-            ModalResult = call(*this);
+            answer = call(*this);
         } catch (...) {
             modal_ = false;
             throw;
         }
         modal_ = false;
-        return ModalResult;
+        return answer;
     }
 
     const Qt::WindowModality previous = windowModality();
@@ -44,7 +50,7 @@ int TForm::ShowModal() {
     modalLoop_ = nullptr;
     modal_ = false;
     setWindowModality(previous);
-    return ModalResult;
+    return mrCancel;
 }
 
 void* TForm::Handle() { return reinterpret_cast<void*>(winId()); }
@@ -72,7 +78,6 @@ void TForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (modal_ && ModalResult == mrNone) ModalResult = mrCancel;
     if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
@@ -80,8 +85,7 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     // A move forwarded from a child that ignored it is not over the bare surface.
     if (childAt(at) == nullptr) {
-        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers(), event->buttons()), at.x(),
-                at.y());
+        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers()), at.x(), at.y());
     }
     QWidget::mouseMoveEvent(event);
 }

@@ -35,24 +35,15 @@ public:
     /// Mouse movements over the form where no child control covers it (no button needed).
     TMouseMoveEvent OnMouseMove;
 
-    /// Asks the form to close, exactly as the close box does. A modal form whose ModalResult
-    /// is still mrNone gets mrCancel.
+    /// Asks the form to close, exactly as the close box does.
     void Close();
 
-    /// Shows the form modally and returns its ModalResult once it has closed. With a modal
-    /// hook installed, runs OnShow and then the hook instead, and returns (and stores) the
+    /// Shows the form modally and returns once it has closed: mrCancel after a real showing.
+    /// With a modal hook installed, runs OnShow and then the hook instead, and returns the
     /// hook's answer. Calling it on a form that is already shown modally returns mrNone.
     int ShowModal();
 
-    /// The answer of the latest modal showing; reset to mrNone when one starts. Setting it
-    /// does not close the form: a handler sets it and then calls Close().
-    int ModalResult = mrNone;
-
-    /// True while the form is shown modally (real showing or through the hook).
-    bool IsModal() const { return modal_; }
-
     QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
     /// The native window handle, for the input layer; creates the native window if needed.
     void* Handle();

@@ -48,7 +48,6 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    Guarded(OnMouseMove, this, TShiftState::From(event->modifiers(), event->buttons()), at.x(),
-            at.y());
+    Guarded(OnMouseMove, this, TShiftState::From(event->modifiers()), at.x(), at.y());
     QLabel::mouseMoveEvent(event);
 }

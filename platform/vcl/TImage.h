@@ -9,14 +9,11 @@
 
 class TImage : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(bool stretch READ Stretch WRITE setStretch)
 
 public:
+    /// The picture (or canvas) is stretched over the whole area when QLabel's scaledContents
+    /// is set.
     explicit TImage(QWidget* parent = nullptr);
-
-    /// true: the picture (or canvas) is stretched over the whole area.
-    bool Stretch() const { return hasScaledContents(); }
-    void setStretch(bool stretch) { setScaledContents(stretch); }
 
     /// The drawing surface, of the image's size when first asked for, transparent at
     /// first, kept between showings. Once it exists it is displayed instead of the

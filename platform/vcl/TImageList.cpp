@@ -14,11 +14,11 @@ int TImageList::Add(const QPixmap& pictureWithAlphaMask) {
         picture = picture.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     pictures_.push_back(picture);
-    return Count() - 1;
+    return static_cast<int>(pictures_.size()) - 1;
 }
 
 void TImageList::Draw(QPainter& painter, int x, int y, int index) const {
-    if (index < 0 || index >= Count()) return;
+    if (index < 0 || index >= static_cast<int>(pictures_.size())) return;
     const QPainter::CompositionMode previous = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawPixmap(x, y, pictures_[static_cast<std::size_t>(index)]);

@@ -11,14 +11,9 @@ public:
     /// An empty list of pictures of `width` x `height` pixels (values below 1 count as 1).
     TImageList(int width, int height);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
     /// Adds a picture; its alpha channel is the mask. A picture of another size is scaled
     /// to the list's size. Returns its index, or -1 for a null pixmap.
     int Add(const QPixmap& pictureWithAlphaMask);
-
-    int Count() const { return static_cast<int>(pictures_.size()); }
 
     /// Draws picture `index` with its top-left corner at (x, y); where the mask is
     /// transparent what is under it stays. An index out of range draws nothing.

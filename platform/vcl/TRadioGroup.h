@@ -27,7 +27,6 @@ public:
     /// otherwise nothing is marked. Runs nothing.
     void setItems(const QStringList& items);
     QStringList items() const { return items_; }
-    int ItemCount() const { return static_cast<int>(items_.size()); }
 
     /// Number of columns the items are laid out in (values below 1 count as 1).
     /// Items fill the rows left to right, top to bottom.
@@ -37,7 +36,7 @@ public:
     /// The marked item, -1 when nothing is marked.
     int ItemIndex() const { return index_; }
 
-    /// The program's choice: `index` is clamped to -1 .. ItemCount()-1. An unchanged index
+    /// The program's choice: `index` is clamped to -1 .. items().size()-1. An unchanged index
     /// does nothing. A changed one moves the mark and, when it is 0 or more, runs OnClick as
     /// a user's click would; -1 leaves no item marked and runs nothing.
     void SetItemIndex(int index);
@@ -63,6 +62,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    int ItemCount() const { return static_cast<int>(items_.size()); }
     void RebuildButtons();
     void PlaceButtonsInFocusChain();
     void LayoutButtons();

@@ -19,8 +19,7 @@ void TTabSheet::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     // A move forwarded from a child that ignored it is not over the bare page.
     if (childAt(at) == nullptr) {
-        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers(), event->buttons()), at.x(),
-                at.y());
+        Guarded(OnMouseMove, this, TShiftState::From(event->modifiers()), at.x(), at.y());
     }
     QWidget::mouseMoveEvent(event);
 }

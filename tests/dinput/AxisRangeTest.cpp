@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"WidestMax", 32767, {INT32_MIN, INT32_MAX}, INT32_MAX},
                       ScaleCase{"NarrowMax", 32767, {5, 6}, 6},
                       ScaleCase{"NarrowMin", -32768, {5, 6}, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(AxisCentreTest, IsWhereACentredStickReads) {
     EXPECT_EQ(AxisCentre({-1000, 1000}), 0);

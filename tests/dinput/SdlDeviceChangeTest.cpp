@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {Step::ReleaseInput, Step::CreateInput, Step::PlugIn},
                    true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SdlPadTest, NoInputObjectNoNotice) {
     EXPECT_FALSE(DInputDevicesChanged());

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CapsCase{"FortyButtons", 2, 40, 0, 2, 40, 0},
                       // Axes and hats beyond the state's eight and four are not offered.
                       CapsCase{"TooManyAxesAndHats", 10, 2, 6, 8, 2, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(JoystickDeviceTest, CapabilitiesNeedTheRightSize) {
     ASSERT_NO_FATAL_FAILURE(Open(2, 2, 0));
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Extremes, AxisScalingTest,
                                            AxisCase{"Max", 32767, 1000}, AxisCase{"Centre", 0, 0},
                                            AxisCase{"Fifth", 6554, 200},
                                            AxisCase{"NegativeFifth", -6554, -200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(JoystickDeviceTest, RangeCanBeSetPerAxisByIdOrOffset) {
     ASSERT_NO_FATAL_FAILURE(Open(3, 2, 0));

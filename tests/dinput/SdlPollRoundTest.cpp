@@ -105,21 +105,23 @@ TEST_P(PollRoundTest, PressBetweenRoundsReachesEveryPadAtTheNextRound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, PollRoundTest,
-    ::testing::Values(RoundCase{"FirstRoundAfterOpening", "! C"},
-                      RoundCase{"BetweenTwoRounds", "R ! C"},
-                      RoundCase{"ReleaseBetweenRounds", "R ! C ~ C"},
-                      RoundCase{"EveryRoundOfMany", "R R ! C ~ C ! C C"},
-                      RoundCase{"NextRoundInAnotherOrder", "R ! Cr ~ Cr"},
-                      RoundCase{"ReadsWithoutPoll", "Ru ! Cu ~ Cu"},
-                      RoundCase{"OutsideRefreshBeforeThePress", "R X ! C"},
-                      RoundCase{"OutsideRefreshAfterThePress", "R ! X C"},
-                      RoundCase{"AfterARoundCutShort", "R P0 ! C"},
-                      RoundCase{"OnePadPolledAgainAlone", "R ! Q2 Q2 C"},
-                      RoundCase{"LastPadPolledAgainAlone", "R P3 ! Q3 C"},
-                      RoundCase{"PadOutOfStepWithTheOthers", "R P0 P0 ! Q1 C"},
-                      RoundCase{"RoundsAfterAPadCaughtUp", "R P0 P0 P0 R ! C ~ C"}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, PollRoundTest,
+                         ::testing::Values(RoundCase{"FirstRoundAfterOpening", "! C"},
+                                           RoundCase{"BetweenTwoRounds", "R ! C"},
+                                           RoundCase{"ReleaseBetweenRounds", "R ! C ~ C"},
+                                           RoundCase{"EveryRoundOfMany", "R R ! C ~ C ! C C"},
+                                           RoundCase{"NextRoundInAnotherOrder", "R ! Cr ~ Cr"},
+                                           RoundCase{"ReadsWithoutPoll", "Ru ! Cu ~ Cu"},
+                                           RoundCase{"OutsideRefreshBeforeThePress", "R X ! C"},
+                                           RoundCase{"OutsideRefreshAfterThePress", "R ! X C"},
+                                           RoundCase{"AfterARoundCutShort", "R P0 ! C"},
+                                           RoundCase{"OnePadPolledAgainAlone", "R ! Q2 Q2 C"},
+                                           RoundCase{"LastPadPolledAgainAlone", "R P3 ! Q3 C"},
+                                           RoundCase{"PadOutOfStepWithTheOthers", "R P0 P0 ! Q1 C"},
+                                           RoundCase{"RoundsAfterAPadCaughtUp",
+                                                     "R P0 P0 P0 R ! C ~ C"}),
+                         [](const ::testing::TestParamInfo<RoundCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 }  // namespace

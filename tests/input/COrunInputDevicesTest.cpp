@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttachedCase{
             "SlotOfTheControllerAfterAPassedOverOne", 3, {0}, {1}, {}, false, {false, true}},
         AttachedCase{"EnumerationFailureKnowsNothingGone", 2, {}, {0}, {}, true, {true, true}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(COrunInputDevices, PassesTheLayersNoticeOnOnce) {
     FakeDirectInput fake;
@@ -110,9 +110,10 @@ TEST(COrunInputDevices, SecondSetUpTakesTheControllersAttachedNow) {
     fake.ClearCalls();
     ASSERT_EQ(input.Initialize(kInstance, kWindow), 1);
 
-    EXPECT_EQ(log.Take(), Concat({{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1), Rel(0x8010C)},
+    EXPECT_EQ(log.Take(), Concat({{Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0),
+                                   Rel(LogCodeJoypadReleased, 1), Rel(LogCodeDirectInputReleased)},
                                   KeyboardSetup(),
-                                  {Init(0x80105, 2)},
+                                  {Init(LogCodeJoypadCount, 2)},
                                   JoypadSetup(0),
                                   JoypadSetup(1)}));
     EXPECT_EQ(input.GetJoystickCount(), 2u);

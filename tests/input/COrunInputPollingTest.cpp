@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StickCase{"FullUpRight", 1000, -1000, 1, 0, 0, 1},
                       StickCase{"FullDownLeft", -1000, 1000, 0, 1, 1, 0},
                       StickCase{"BeyondTheRange", 2147483647, -2147483647 - 1, 1, 0, 0, 1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
 // --- Buttons --------------------------------------------------------------------
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Button31IsTheLastInTheRecord", {{31, 0x80}}, {31}},
         // The pad has 40 buttons; those from 32 on never reach the record.
         ButtonCase{"ButtonsBeyond31AreNotSeen", {{32, 0x80}, {35, 0x80}, {39, 0x80}}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
 TEST_F(Polling, RecordIsRebuiltOnEveryUpdate) {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Results, FailedRead,
                          ::testing::Values(ReadFailureCase{"InputLost", DIERR_INPUTLOST, true},
                                            ReadFailureCase{"NotAcquired", DIERR_NOTACQUIRED, false},
                                            ReadFailureCase{"OtherFailure", E_FAIL, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(Polling, UnpluggedJoypadKeepsItsRecordUntilItIsBackAndAcquired) {
     SetUpPads({12});
@@ -274,7 +274,8 @@ TEST_F(Polling, GetJoyButtonBeyondTheCountReportsAndLeavesTheTarget) {
     EXPECT_EQ(log.Take(),
               (std::vector<std::string>{
                   "COrunInput::GetJoyButton()ジョイスティックデバイス[2]は確保されていません。",
-                  Report(kGetJoyButton, 0x8000D, 16), Report(kGetJoyButton, 0x8000D, -1)}));
+                  Report(kGetJoyButton, LogCodeJoypadNotTaken, 16),
+                  Report(kGetJoyButton, LogCodeJoypadNotTaken, -1)}));
     EXPECT_THAT(fake.Calls(), IsEmpty());
 }
 
@@ -335,7 +336,7 @@ TEST_F(Polling, FailedKeyboardReadLeavesNoKeyHeld) {
 TEST_F(Polling, NothingIsReadWithoutAKeyboard) {
     fake.AddPad(12);
     fake.Fail(Call::SetCooperativeLevel, "Keyboard", E_FAIL);
-    ASSERT_EQ(input.Initialize(nullptr, kWindow), 0x80004);
+    ASSERT_EQ(input.Initialize(nullptr, kWindow), LogCodeKeyboardCooperationFailed);
     fake.ClearCalls();
     input.Update();
     input.KeepPreviousKeys();

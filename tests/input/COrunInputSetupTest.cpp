@@ -59,8 +59,10 @@ TEST(COrunInputSetup, TwoJoypadsAreSetUpReportedAndReleasedOnDestruction) {
         ASSERT_EQ(input.Initialize(kInstance, kWindow), 1);
 
         const std::vector<std::string> reports = log.Take();
-        EXPECT_EQ(reports,
-                  Concat({KeyboardSetup(), {Init(0x80105, 2)}, JoypadSetup(0), JoypadSetup(1)}));
+        EXPECT_EQ(
+            reports,
+            Concat(
+                {KeyboardSetup(), {Init(LogCodeJoypadCount, 2)}, JoypadSetup(0), JoypadSetup(1)}));
         // The helper's texts, spelt out once.
         ASSERT_EQ(reports.size(), 13u);
         EXPECT_EQ(reports[0],
@@ -112,8 +114,9 @@ TEST(COrunInputSetup, TwoJoypadsAreSetUpReportedAndReleasedOnDestruction) {
         EXPECT_EQ(Arguments(fake, "Joypad0.SetProperty(AxisMode)"), "obj=0x0 how=0 data=0");
         fake.ClearCalls();
     }
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1),
-                                                    Rel(0x8010C)}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{
+                              Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0),
+                              Rel(LogCodeJoypadReleased, 1), Rel(LogCodeDirectInputReleased)}));
     EXPECT_THAT(fake.Calls(),
                 ElementsAre("Keyboard.Unacquire", "Keyboard.Release", "Joypad0.Unacquire",
                             "Joypad0.Release", "Joypad1.Unacquire", "Joypad1.Release",
@@ -127,7 +130,7 @@ TEST(COrunInputSetup, NoControllerAttachedIsASuccessWithNoJoypads) {
     LogCapture log;
     COrunInput input;
     EXPECT_EQ(input.Initialize(kInstance, kWindow), 1);
-    EXPECT_EQ(log.Take(), Concat({KeyboardSetup(), {Init(0x80105, 0)}}));
+    EXPECT_EQ(log.Take(), Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 0)}}));
     EXPECT_EQ(input.GetJoystickCount(), 0u);
     EXPECT_EQ(input.GetButtonCount(0), 0);
     fake.ClearCalls();
@@ -142,7 +145,9 @@ TEST(COrunInputSetup, ReleaseIsIdempotentAndLeavesNothingToPoll) {
     ASSERT_EQ(input.Initialize(kInstance, kWindow), 1);
     LogCapture log;
     EXPECT_EQ(input.Release(), 1);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010C)}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0),
+                                        Rel(LogCodeDirectInputReleased)}));
     EXPECT_THAT(fake.LiveObjects(), IsEmpty());
 
     fake.ClearCalls();
@@ -186,12 +191,12 @@ TEST_P(COrunInputLimit, TakesControllersUpToTheLimitAndTheSlots) {
         EXPECT_EQ(input.GetButtonCount(c.expectedCount), 0);
         std::vector<std::string> reports = log.Take();
         ASSERT_GE(reports.size(), 5u);
-        EXPECT_EQ(reports[4], Init(0x80105, static_cast<int>(c.expectedCount)));
+        EXPECT_EQ(reports[4], Init(LogCodeJoypadCount, static_cast<int>(c.expectedCount)));
     }
-    std::vector<std::string> released{Rel(0x8010A)};
+    std::vector<std::string> released{Rel(LogCodeKeyboardReleased)};
     for (uint32_t i = 0; i < c.expectedCount; ++i)
-        released.push_back(Rel(0x8010B, static_cast<int>(i)));
-    released.push_back(Rel(0x8010C));
+        released.push_back(Rel(LogCodeJoypadReleased, static_cast<int>(i)));
+    released.push_back(Rel(LogCodeDirectInputReleased));
     EXPECT_EQ(log.Take(), released);
     EXPECT_THAT(fake.LiveObjects(), IsEmpty());
     EXPECT_THAT(fake.Violations(), IsEmpty());
@@ -205,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"Limit16With17Attached", 16, 17, 16},
                       LimitCase{"Limit0With17AttachedFillsTheSlots", 0, 17, 16},
                       LimitCase{"Limit20With18AttachedFillsTheSlots", 20, 18, 16}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(COrunInputSetup, ControllerThatCannotBeCreatedIsPassedOver) {
     FakeDirectInput fake;
@@ -220,9 +225,12 @@ TEST(COrunInputSetup, ControllerThatCannotBeCreatedIsPassedOver) {
         // The next controller takes slot 0 and is the one the limit counts.
         EXPECT_EQ(input.GetJoystickCount(), 1u);
         EXPECT_EQ(input.GetButtonCount(0), 9);
-        EXPECT_EQ(log.Take(), Concat({KeyboardSetup(), {Init(0x80105, 1)}, JoypadSetup(0)}));
+        EXPECT_EQ(log.Take(),
+                  Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 1)}, JoypadSetup(0)}));
     }
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010C)}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0),
+                                        Rel(LogCodeDirectInputReleased)}));
     EXPECT_THAT(fake.LiveObjects(), IsEmpty());
 }
 
@@ -233,7 +241,7 @@ TEST(COrunInputSetup, FailedAxisRangeStopsThatJoypadsAxesWithoutAReport) {
     LogCapture log;
     COrunInput input;
     EXPECT_EQ(input.Initialize(kInstance, kWindow), 1);
-    EXPECT_EQ(log.Take(), Concat({KeyboardSetup(), {Init(0x80105, 1)}, JoypadSetup(0)}));
+    EXPECT_EQ(log.Take(), Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 1)}, JoypadSetup(0)}));
     EXPECT_THAT(fake.CallsTo("Joypad0"),
                 ElementsAre("DirectInput.CreateDevice(Joypad0)", "Joypad0.SetDataFormat",
                             "Joypad0.SetCooperativeLevel", "Joypad0.EnumObjects",
@@ -285,47 +293,48 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 constexpr HRESULT kFailure = static_cast<HRESULT>(0x80070005u);
 
 std::vector<FailureCase> FailureCases() {
-    const std::vector<std::string> releaseAll = {Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010B, 1),
-                                                 Rel(0x8010C)};
+    const std::vector<std::string> releaseAll = {
+        Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0), Rel(LogCodeJoypadReleased, 1),
+        Rel(LogCodeDirectInputReleased)};
     const std::vector<std::string> allLive = {"DirectInput", "Keyboard", "Joypad0", "Joypad1"};
     // clang-format off
     return {
         {"DirectInputCreation", [](FakeDirectInput& f) { f.Fail(Call::Create, "", kFailure); },
-         0x80001, {Init(0x80001)}, {}, 0, {}},
+         LogCodeDirectInputFailed, {Init(LogCodeDirectInputFailed)}, {}, 0, {}},
         {"KeyboardCreation",
-         [](FakeDirectInput& f) { f.Fail(Call::CreateDevice, "Keyboard", kFailure); }, 0x80002,
-         {Init(0x80101), Rel(0x8010C), Init(0x80002)}, {}, 0, {}},
+         [](FakeDirectInput& f) { f.Fail(Call::CreateDevice, "Keyboard", kFailure); }, LogCodeKeyboardCreateFailed,
+         {Init(LogCodeDirectInputCreated), Rel(LogCodeDirectInputReleased), Init(LogCodeKeyboardCreateFailed)}, {}, 0, {}},
         {"KeyboardDataFormat",
-         [](FakeDirectInput& f) { f.Fail(Call::SetDataFormat, "Keyboard", kFailure); }, 0x80003,
-         {Init(0x80101), Init(0x80102), Rel(0x8010A), Rel(0x8010C), Init(0x80003)}, {}, 0, {}},
+         [](FakeDirectInput& f) { f.Fail(Call::SetDataFormat, "Keyboard", kFailure); }, LogCodeKeyboardFormatFailed,
+         {Init(LogCodeDirectInputCreated), Init(LogCodeKeyboardCreated), Rel(LogCodeKeyboardReleased), Rel(LogCodeDirectInputReleased), Init(LogCodeKeyboardFormatFailed)}, {}, 0, {}},
         {"KeyboardCooperativeLevel",
          [](FakeDirectInput& f) { f.Fail(Call::SetCooperativeLevel, "Keyboard", kFailure); },
-         0x80004,
-         {Init(0x80101), Init(0x80102), Init(0x80103), Rel(0x8010A), Rel(0x8010C), Init(0x80004)},
+         LogCodeKeyboardCooperationFailed,
+         {Init(LogCodeDirectInputCreated), Init(LogCodeKeyboardCreated), Init(LogCodeKeyboardFormatSet), Rel(LogCodeKeyboardReleased), Rel(LogCodeDirectInputReleased), Init(LogCodeKeyboardCooperationFailed)},
          {}, 0, {}},
         // The enumeration offers one controller, which is taken, then fails.
         {"EnumDevicesAfterTakingOne",
          [](FakeDirectInput& f) {
              f.Inject(Failure{.call = Call::EnumDevices, .result = kFailure, .offered = 1});
          },
-         0x80005, Concat({KeyboardSetup(), {Init(0x80005)}}), {"DirectInput", "Keyboard"}, 0,
-         {Rel(0x8010A), Rel(0x8010C)}},
+         LogCodeJoypadEnumerationFailed, Concat({KeyboardSetup(), {Init(LogCodeJoypadEnumerationFailed)}}), {"DirectInput", "Keyboard"}, 0,
+         {Rel(LogCodeKeyboardReleased), Rel(LogCodeDirectInputReleased)}},
         {"JoypadDataFormat",
          [](FakeDirectInput& f) { f.Fail(Call::SetDataFormat, "Joypad1", kFailure); }, kFailure,
-         Concat({KeyboardSetup(), {Init(0x80105, 2)}, JoypadSetup(0),
-                 {Init(0x80106, 1), Init(0x80007)}}),
+         Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 2)}, JoypadSetup(0),
+                 {Init(LogCodeJoypadSetupStarted, 1), Init(LogCodeJoypadFormatFailed)}}),
          allLive, 2, releaseAll},
         {"JoypadCooperativeLevel",
          [](FakeDirectInput& f) { f.Fail(Call::SetCooperativeLevel, "Joypad0", kFailure); },
          kFailure,
-         Concat({KeyboardSetup(), {Init(0x80105, 2), Init(0x80106, 0), Init(0x80107, 0),
-                                   Init(0x80008)}}),
+         Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 2), Init(LogCodeJoypadSetupStarted, 0), Init(LogCodeJoypadFormatSet, 0),
+                                   Init(LogCodeJoypadCooperationFailed)}}),
          allLive, 2, releaseAll},
         {"JoypadEnumObjects",
          [](FakeDirectInput& f) { f.Fail(Call::EnumObjects, "Joypad0", DIERR_INVALIDPARAM); },
          DIERR_INVALIDPARAM,
-         Concat({KeyboardSetup(), {Init(0x80105, 2), Init(0x80106, 0), Init(0x80107, 0),
-                                   Init(0x80108, 0), Init(0x80009)}}),
+         Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 2), Init(LogCodeJoypadSetupStarted, 0), Init(LogCodeJoypadFormatSet, 0),
+                                   Init(LogCodeJoypadCooperationSet, 0), Init(LogCodeJoypadPropertyFailed)}}),
          allLive, 2, releaseAll},
         // Joypad1's two axis ranges are let through; the axis mode fails.
         {"JoypadAxisMode",
@@ -334,8 +343,8 @@ std::vector<FailureCase> FailureCases() {
                               .skip = 2});
          },
          kFailure,
-         Concat({KeyboardSetup(), {Init(0x80105, 2)}, JoypadSetup(0),
-                 {Init(0x80106, 1), Init(0x80107, 1), Init(0x80108, 1), Init(0x80009)}}),
+         Concat({KeyboardSetup(), {Init(LogCodeJoypadCount, 2)}, JoypadSetup(0),
+                 {Init(LogCodeJoypadSetupStarted, 1), Init(LogCodeJoypadFormatSet, 1), Init(LogCodeJoypadCooperationSet, 1), Init(LogCodeJoypadPropertyFailed)}}),
          allLive, 2, releaseAll},
     };
     // clang-format on
@@ -378,7 +387,7 @@ TEST_P(COrunInputFailure, ReportsReleasesAndAnswersAsDocumented) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, COrunInputFailure, ::testing::ValuesIn(FailureCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(COrunInputSetup, JoypadsTakenBeforeAFailedEnumerationAreGivenBackAtOnce) {
     FakeDirectInput fake;
@@ -386,7 +395,7 @@ TEST(COrunInputSetup, JoypadsTakenBeforeAFailedEnumerationAreGivenBackAtOnce) {
     fake.AddPad(12);
     fake.Inject(Failure{.call = Call::EnumDevices, .result = kFailure, .offered = 2});
     COrunInput input;
-    EXPECT_EQ(input.Initialize(kInstance, kWindow), 0x80005);
+    EXPECT_EQ(input.Initialize(kInstance, kWindow), LogCodeJoypadEnumerationFailed);
     EXPECT_EQ(fake.Pad(0).DevicesCreated(), 1u);
     EXPECT_EQ(fake.Pad(1).DevicesCreated(), 1u);
     EXPECT_EQ(fake.Pad(0).References(), 0u);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/InputLogCodes.h"
 #include "diagnostics/WriteLog.h"
 #include "platform/codepage/Codepage.h"
 
@@ -69,6 +70,7 @@ inline std::string Report(const char* context, uint32_t code, int argument = 0) 
         int severity;
         const char* message;
     };
+    // Spelt as numbers, not names: the table also checks the names' values.
     static const std::map<uint32_t, Row> rows = {
         {0x80001, {1, "DirectInput8インスタンスの作成に失敗しました。"}},
         {0x80002, {1, "キーボードデバイスの作成に失敗しました。"}},
@@ -109,13 +111,14 @@ inline std::string Rel(uint32_t code, int argument = 0) { return Report(kRelease
 
 /// The reports of a successful set-up of joypad `joypad`.
 inline std::vector<std::string> JoypadSetup(int joypad) {
-    return {Init(0x80106, joypad), Init(0x80107, joypad), Init(0x80108, joypad),
-            Init(0x80109, joypad)};
+    return {Init(LogCodeJoypadSetupStarted, joypad), Init(LogCodeJoypadFormatSet, joypad),
+            Init(LogCodeJoypadCooperationSet, joypad), Init(LogCodeJoypadPropertiesSet, joypad)};
 }
 
 /// The reports up to the joypad count, for a set-up that got that far.
 inline std::vector<std::string> KeyboardSetup() {
-    return {Init(0x80101), Init(0x80102), Init(0x80103), Init(0x80104)};
+    return {Init(LogCodeDirectInputCreated), Init(LogCodeKeyboardCreated),
+            Init(LogCodeKeyboardFormatSet), Init(LogCodeKeyboardCooperationSet)};
 }
 
 inline std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {

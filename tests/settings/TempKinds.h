@@ -29,8 +29,9 @@ inline std::string TempKindName(AtomicFile::TempKind kind) {
     return kind == AtomicFile::TempKind::kUnnamedFirst ? "UnnamedFile" : "NamedFile";
 }
 
-inline std::string TempKindCaseName(const ::testing::TestParamInfo<AtomicFile::TempKind>& info) {
-    return TempKindName(info.param);
+inline std::string TempKindCaseName(
+    const ::testing::TestParamInfo<AtomicFile::TempKind>& testInfo) {
+    return TempKindName(testInfo.param);
 }
 
 // True when a save into `dir` gets an unnamed temporary file. Call it before

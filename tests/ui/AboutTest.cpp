@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"ShiftOnly", Qt::ShiftModifier, Qt::ShiftModifier, 0},
                       PictureCase{"CtrlOnly", Qt::ControlModifier, Qt::ControlModifier, 0},
                       PictureCase{"NoKeys", kNone, kNone, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AboutTest, WatchedAreasAreTheWindowTheBannerAndTheFirstPage) {
     StartWindow();
@@ -123,6 +123,18 @@ TEST_F(AboutTest, EveryShowingDrawsAfresh) {
     ClickBanner(kNone);
     EXPECT_EQ(ShownPicture(), 0);
     EXPECT_EQ(ModalShowings().size(), 2u);
+}
+
+TEST_F(AboutTest, PictureIsTheOneItsCallerAsksFor) {
+    StartWindow();
+    // The box does not look at the main window: only the caller's word counts.
+    Form1->AltAboutPicture = false;
+    AboutDialog->SetAlternativePicture(true);
+    AboutDialog->ShowModal();
+    EXPECT_EQ(ShownPicture(), 1);
+    AboutDialog->SetAlternativePicture(false);
+    AboutDialog->ShowModal();
+    EXPECT_EQ(ShownPicture(), 0);
 }
 
 TEST_F(AboutTest, CloseButtonEndsTheShowing) {

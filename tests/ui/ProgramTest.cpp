@@ -191,9 +191,10 @@ TEST_F(ProgramTest, LogHoldsSetUpAndReleaseAsUtf8) {
     EXPECT_FALSE(fs::exists(game / "pads.log"));
 
     std::vector<std::string> expected = KeyboardSetup();
-    expected.push_back(Init(0x80105, 1));
+    expected.push_back(Init(LogCodeJoypadCount, 1));
     for (const std::string& record : JoypadSetup(0)) expected.push_back(record);
-    expected.insert(expected.end(), {Rel(0x8010A), Rel(0x8010B, 0), Rel(0x8010C)});
+    expected.insert(expected.end(), {Rel(LogCodeKeyboardReleased), Rel(LogCodeJoypadReleased, 0),
+                                     Rel(LogCodeDirectInputReleased)});
     EXPECT_EQ(Lines(ReadFile(start_ / "pads.log")), expected);
 }
 
@@ -202,7 +203,7 @@ TEST_F(ProgramTest, LogReplacesAnOldFile) {
     EXPECT_EQ(Run({"--log", (start_ / "old.log").string()}), 0);
     const std::vector<std::string> lines = Lines(ReadFile(start_ / "old.log"));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), Init(0x80101));
+    EXPECT_EQ(lines.front(), Init(LogCodeDirectInputCreated));
 }
 
 // --choose-folder: where the chooser opens and what the program does with the answer.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", &GameSettings::SEVOLUME, "-5", 0, "",
                         "0"},
         StoredValueCase{"SEFull", "SEVOLUME", &GameSettings::SEVOLUME, "128", 128, "128", "128"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupTest, FrameAndFixedContent) {
     StartWindow();

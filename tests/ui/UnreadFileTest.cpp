@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { return ::mkfifo("Sorvane.inf", 0666) == 0; },
                                 {"ファイル[Sorvane.inf]が開けません。"},
                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class UnreadFileTest : public WindowTest {};
 

@@ -31,7 +31,7 @@ protected:
         previous_ = SetMessageBoxHook([this](const QString& text, const QString& caption, int) {
             boxes.push_back(text);
             captions.push_back(caption);
-            return IDOK;
+            return 1;  // OK
         });
     }
     ~ApplicationTest() override { SetMessageBoxHook(previous_); }
@@ -82,7 +82,6 @@ TEST_F(ApplicationTest, FormsAreCreatedInOrderAndDestroyedInReverse) {
         EXPECT_TRUE(Form1::instance->referenceWasSet);
         EXPECT_TRUE(Form2::instance->referenceWasSet);
         EXPECT_TRUE(Form3::instance->referenceWasSet);
-        EXPECT_EQ(application.MainForm(), Form1::instance);
         EXPECT_FALSE(Form1::instance->isVisible());
         EXPECT_EQ(journal, (std::vector<std::string>{"create 1", "create 2", "create 3"}));
     }
@@ -97,9 +96,15 @@ TEST_F(ApplicationTest, FormDeletedEarlyIsLeftOutAndTheNextFormBecomesMain) {
     app->CreateForm(Form2::instance);
     delete Form2::instance;
     delete Form1::instance;
-    EXPECT_EQ(app->MainForm(), nullptr);
+    app->Run();  // no main form: returns at once
     app->CreateForm(Form3::instance);
-    EXPECT_EQ(app->MainForm(), Form3::instance);
+    bool shownWhileRunning = false;
+    QTimer::singleShot(0, [&] {
+        shownWhileRunning = Form3::instance->isVisible();
+        Form3::instance->Close();
+    });
+    app->Run();
+    EXPECT_TRUE(shownWhileRunning);
     journal.clear();
     app.reset();
     EXPECT_EQ(journal, (std::vector<std::string>{"destroy 3"}));
@@ -109,7 +114,7 @@ TEST_F(ApplicationTest, ConstructorExceptionResetsTheReferenceAndPropagates) {
     ThrowingForm::instance = reinterpret_cast<ThrowingForm*>(&journal);  // anything non-null
     EXPECT_THROW(app->CreateForm(ThrowingForm::instance), Exception);
     EXPECT_EQ(ThrowingForm::instance, nullptr);
-    EXPECT_EQ(app->MainForm(), nullptr);
+    app->Run();  // no main form: returns at once
 }
 
 TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItHasClosed) {
@@ -137,14 +142,15 @@ TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWhenItHasClosed) {
 }
 
 TEST_F(ApplicationTest, ExceptionInsideTheLoopIsShownAndTheLoopGoesOn) {
-    app->SetTitle(QStringLiteral("tool"));
     app->CreateForm(Form1::instance);
     QTimer::singleShot(0, [] { throw Exception(QStringLiteral("in the loop")); });
     QTimer::singleShot(0, [] { throw std::logic_error("other"); });
     QTimer::singleShot(10, [] { Form1::instance->Close(); });
     app->Run();
     EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("in the loop"), QString()}));
-    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("tool"), QStringLiteral("tool")}));
+    // Captioned with the program's name.
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("sorvane-vcl-test"),
+                                              QStringLiteral("sorvane-vcl-test")}));
 }
 
 // Before the desktop session ends every visible form is asked as for a close;
@@ -194,7 +200,6 @@ TEST_P(SessionEndTest, AsksEveryVisibleFormUntilOneRefuses) {
     Form1::instance->Close();
     Form2::instance->Close();
     EXPECT_EQ(asked.empty(), c.agreed);
-    EXPECT_EQ(app->SessionEndAgreed(Form1::instance), c.agreed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionEndCase{"FirstRefuses", false, true, false, false, {"1", "2"}},
                       SessionEndCase{"SecondRefuses", true, false, false, false, {"1", "2"}},
                       SessionEndCase{"QueryThrows", true, true, true, false, {"1", "2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ApplicationTest, UserInputAfterAnAgreedSessionEndMakesClosesAskAgain) {
     app->CreateForm(Form1::instance);
@@ -219,10 +224,6 @@ TEST_F(ApplicationTest, UserInputAfterAnAgreedSessionEndMakesClosesAskAgain) {
     Form1::instance->Close();
     EXPECT_EQ(queries, 2);
     EXPECT_TRUE(Form1::instance->isVisible());
-}
-
-TEST_F(ApplicationTest, TitleDefaultsToTheProgramName) {
-    EXPECT_EQ(app->Title(), QStringLiteral("sorvane-vcl-test"));
 }
 
 TEST_F(ApplicationTest, RunWithoutFormsReturnsAtOnce) { app->Run(); }

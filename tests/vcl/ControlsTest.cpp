@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackBarPositionTest,
                                                         0},
                                            PositionCase{"BelowAtMinimumIsUnchanged", 0, -3, 0, 0},
                                            PositionCase{"BelowClamps", 10, -3, 0, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TrackBarTest, KeysMoveByLineAndPageStepAndChangeEachTime) {
     Bar b;
@@ -88,7 +88,7 @@ TEST(TrackBarTest, KeysMoveByLineAndPageStepAndChangeEachTime) {
 struct List {
     List() {
         for (const char* text : {"ボタン１", "ボタン２", "ボタン３"})
-            list.AddItem(QString::fromUtf8(text));
+            list.addItem(QString::fromUtf8(text));
         list.OnChange = [this](TObject* sender) {
             EXPECT_EQ(sender, &list);
             ++changes;
@@ -109,10 +109,10 @@ TEST(ComboBoxTest, ProgramSelectionsAndClearingRunNothing) {
     l.list.SetItemIndex(-7);
     EXPECT_EQ(l.list.ItemIndex(), -1);
     l.list.SetItemIndex(0);
-    l.list.ClearItems();
+    l.list.clear();
     EXPECT_EQ(l.list.count(), 0);
     EXPECT_EQ(l.list.ItemIndex(), -1);
-    l.list.AddItem(QStringLiteral("x"));
+    l.list.addItem(QStringLiteral("x"));
     EXPECT_EQ(l.changes, 0);
 }
 

@@ -28,19 +28,24 @@ class ExceptionGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Application, nullptr);
-        Application->SetTitle(QStringLiteral("title"));
+        previousName_ = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("title"));
         previous_ =
             SetMessageBoxHook([this](const QString& text, const QString& caption, int flags) {
                 boxes.push_back(Box{text, caption, flags});
-                return IDOK;
+                return 1;  // OK
             });
     }
-    void TearDown() override { SetMessageBoxHook(previous_); }
+    void TearDown() override {
+        SetMessageBoxHook(previous_);
+        QCoreApplication::setApplicationName(previousName_);
+    }
 
     std::vector<Box> boxes;
 
 private:
     MessageBoxHook previous_;
+    QString previousName_;
 };
 
 // An object whose event handling throws what the test asks for.
@@ -80,7 +85,7 @@ TEST_P(ExceptionGuardDispatchTest, ShowsTheErrorBoxAndCarriesOn) {
     EXPECT_EQ(thrower.handled, 2) << "the second event was not dispatched";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, GetParam().expectedText);
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("title"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("title"));  // the application's name
     EXPECT_EQ(boxes[0].flags, MB_ICONERROR | MB_OK);
 }
 
@@ -91,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("失敗しました")},
         ThrowCase{"StandardException", [] { throw std::runtime_error("not shown"); }, QString()},
         ThrowCase{"AnyOtherObject", [] { throw 42; }, QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ExceptionGuardTest, HandlerRunByAUserActionIsGuardedToo) {
     TTrackBar bar;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"LeftCtrl", Qt::Key_Control, Qt::ControlModifier, 37, 0x1D},
         CodeCase{"RightAltX11", Qt::Key_Alt, Qt::AltModifier, 108, 0xB8},
         CodeCase{"UnknownKey", Qt::Key_LaunchMail, kNone, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class KeyFeedTest : public ::testing::Test {
 protected:

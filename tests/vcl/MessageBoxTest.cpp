@@ -17,6 +17,9 @@
 
 namespace {
 
+// What an OK-only box answers.
+constexpr int kOk = 1;
+
 TEST(MessageBoxHookTest, AnswersAndSeesTheCall) {
     QString seenText, seenCaption;
     int seenFlags = -1;
@@ -89,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                               Qt::Key_Return, IDYES},
                       KeyCase{"YesNoEnterIsYes", MB_ICONWARNING | MB_YESNO, Qt::Key_Return, IDYES},
                       KeyCase{"YesNoMnemonicN", MB_ICONWARNING | MB_YESNO, Qt::Key_N, IDNO},
-                      KeyCase{"OkEscIsOk", MB_ICONERROR | MB_OK, Qt::Key_Escape, IDOK}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      KeyCase{"OkEscIsOk", MB_ICONERROR | MB_OK, Qt::Key_Escape, kOk}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MessageBoxTest, YesNoCancelShowsWarningPlainTextAndJapaneseButtons) {
     const int answer = ShowAndAct(MB_ICONWARNING | MB_YESNOCANCEL, [](QMessageBox& box) {
@@ -133,7 +136,7 @@ TEST(MessageBoxTest, ErrorBoxHasTheErrorIconAndOneOkButton) {
         EXPECT_EQ(box.buttons().front()->text(), QStringLiteral("OK"));
         box.buttons().front()->click();
     });
-    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(answer, kOk);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct Group {
 
     int Checked() const {
         int checked = -1;
-        for (int i = 0; i < group.ItemCount(); ++i) {
+        for (int i = 0; i < static_cast<int>(group.items().size()); ++i) {
             if (group.Button(i)->isChecked()) {
                 EXPECT_EQ(checked, -1) << "two items marked";
                 checked = i;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RadioGroupProgramTest,
                                            ProgramCase{"MinusOneUnmarksSilently", 1, -1, -1, 0},
                                            ProgramCase{"FromNothingToFirst", -1, 0, 0, 1},
                                            ProgramCase{"NothingStaysNothing", -1, -1, -1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class RadioGroupUserTest : public ::testing::Test {
 protected:
@@ -160,7 +160,7 @@ TEST(RadioGroupTest, HintCoversTheFrameAndEveryItemAlsoAfterNewItems) {
     group.SetHint(QStringLiteral("first line\nsecond line"));
     group.setItems({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(group.toolTip(), QStringLiteral("first line\nsecond line"));
-    for (int i = 0; i < group.ItemCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(group.items().size()); ++i) {
         EXPECT_EQ(group.Button(i)->toolTip(), group.toolTip());
     }
 }
@@ -236,7 +236,7 @@ TEST_P(RadioGroupLayoutTest, ItemsAreReadableInsideTheFrame) {
 
     const int textHeight = QFontMetrics(group.font()).height();
     const QRect frame = group.contentsRect();
-    for (int i = 0; i < group.ItemCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(group.items().size()); ++i) {
         const QRect item = group.Button(i)->geometry();
         SCOPED_TRACE(i);
         EXPECT_TRUE(frame.contains(item)) << "outside the frame";
@@ -281,6 +281,6 @@ INSTANTIATE_TEST_SUITE_P(
                    81,
                    2,
                    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

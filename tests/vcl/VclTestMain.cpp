@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
-#if VCL_TEST_SHARED_APPLICATION
+#ifdef VCL_TEST_SHARED_APPLICATION
     TApplication application(argc, argv);
 #endif
     return RUN_ALL_TESTS();
