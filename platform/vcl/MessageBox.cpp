@@ -16,6 +16,20 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
+// Boxes not yet answered; a handler run inside one box's loop may open another.
+int& OpenBoxes() {
+    static int open = 0;
+    return open;
+}
+
+class OpenBox {
+public:
+    OpenBox() { ++OpenBoxes(); }
+    ~OpenBox() { --OpenBoxes(); }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
+
 // A box without a Cancel button (Yes/No) cannot be dismissed: QMessageBox would
 // otherwise let Esc and the close box answer No.
 class Box : public QMessageBox {
@@ -72,7 +86,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return std::exchange(Hook(), std::move(hook));
 }
 
+bool MessageBoxOpen() { return OpenBoxes() > 0; }
+
 int MessageBox(const QString& text, const QString& caption, int flags) {
+    const OpenBox open;
     if (const MessageBoxHook& hook = Hook()) {
         const MessageBoxHook call = hook;
         return call(text, caption, flags);
