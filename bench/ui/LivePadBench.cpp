@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,7 @@ constexpr double kLiveTicksPerSecond = 20.0;  // every 50 ms
 constexpr double kWatchTicksPerSecond = 2.0;  // every 500 ms
 constexpr int kBoundButton = 0;               // SHOT by default: lights its box
 constexpr int kToggledButton = 1;             // BOMB by default
+constexpr int kUnboundButton = 9;             // no list selects it by default
 
 double ProcessCpuSeconds() {
     timespec now{};
@@ -50,12 +52,11 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The event loop as the program runs it, sleeping between events.
 void RunEvents(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(milliseconds - clock.elapsed()));
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool ShowPage(QWidget* page) {
@@ -79,9 +80,10 @@ void BM_LivePadTick(benchmark::State& state) {
     Form1->LivePadTimer->SetEnabled(true);
 }
 
-// The same with a bound button going down or up at every tick: the box and
-// the group caption change and are painted again each time.
-void BM_LivePadTickChanging(benchmark::State& state, SDL_Joystick* pad) {
+// The same with a button going down or up at every tick, so that the look
+// changes and is painted again each time: a bound button (its box and the
+// group caption) or one that no list selects (the caption only).
+void BM_LivePadTickChanging(benchmark::State& state, SDL_Joystick* pad, int button) {
     if (!ShowPage(Form1->JoyPadSheet) || !Form1->LivePadTimer->Enabled()) {
         state.SkipWithError("the live poll does not run (window not active?)");
         return;
@@ -90,11 +92,11 @@ void BM_LivePadTickChanging(benchmark::State& state, SDL_Joystick* pad) {
     bool down = false;
     for (auto _ : state) {
         down = !down;
-        SDL_JoystickSetVirtualButton(pad, kToggledButton, down ? SDL_PRESSED : SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
         Form1->LivePadTimerTimer(Form1->LivePadTimer);
         QCoreApplication::processEvents();
     }
-    SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
     Form1->LivePadTimer->SetEnabled(true);
 }
 
@@ -118,7 +120,7 @@ public:
             if (run.error_occurred || run.iterations <= 0) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median)
-                seconds_[run.run_name.function_name] =
+                seconds_[run.run_name.str()] =
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
@@ -130,7 +132,8 @@ public:
         if (watch != seconds_.end())
             std::printf("another page: the watch, %.0f ticks a second = %.4f %% of a core\n",
                         kWatchTicksPerSecond, other * 100.0);
-        for (const char* name : {"BM_LivePadTick", "BM_LivePadTickChanging"}) {
+        for (const char* name :
+             {"BM_LivePadTick", "BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
             const auto live = seconds_.find(name);
             if (live == seconds_.end()) continue;
             std::printf(
@@ -145,15 +148,28 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-// The window on its own timers for `seconds`: CPU time over wall time.
-double MeasuredShare(QWidget* page, int seconds) {
+// The window on its own timers for `seconds`: CPU time over wall time. With
+// `pad`, a bound button goes down and up again twice a second meanwhile, as
+// a player trying the buttons would.
+double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
     if (!ShowPage(page)) return -1.0;
+    QTimer presses;
+    bool down = false;
+    if (pad != nullptr) {
+        QObject::connect(&presses, &QTimer::timeout, [&] {
+            down = !down;
+            SDL_JoystickSetVirtualButton(pad, kToggledButton, down ? SDL_PRESSED : SDL_RELEASED);
+        });
+        presses.start(250);
+    }
     RunEvents(200);  // let the page settle (first paint, first ticks)
     QElapsedTimer wall;
     const double cpu = ProcessCpuSeconds();
     wall.start();
     RunEvents(seconds * 1000);
     const double used = ProcessCpuSeconds() - cpu;
+    presses.stop();
+    if (pad != nullptr) SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
     return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
 }
 
@@ -199,17 +215,23 @@ int main(int argc, char** argv) {
     static_assert(kBoundButton == 0, "BenchPads holds button 0 of the first pad");
 
     benchmark::RegisterBenchmark("BM_LivePadTick", BM_LivePadTick);
-    benchmark::RegisterBenchmark("BM_LivePadTickChanging", BM_LivePadTickChanging,
-                                 pads.Pads().front());
+    benchmark::RegisterBenchmark("BM_LivePadTickChanging/bound", BM_LivePadTickChanging,
+                                 pads.Pads().front(), kToggledButton);
+    benchmark::RegisterBenchmark("BM_LivePadTickChanging/unbound", BM_LivePadTickChanging,
+                                 pads.Pads().front(), kUnboundButton);
     benchmark::RegisterBenchmark("BM_WatchTick", BM_WatchTick);
     ShareReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double live = MeasuredShare(Form1->JoyPadSheet, seconds);
     const bool polled = Form1->LivePadTimer->Enabled() && Form1->ShotSettingBox->font().bold();
+    const double pressing = MeasuredShare(Form1->JoyPadSheet, seconds, pads.Pads().front());
     const double other = MeasuredShare(Form1->SoundSheet, seconds);
-    std::printf("measured over %d s each: joypad page %s %.3f %% of a core, another page %.3f %%\n",
-                seconds, polled ? "(polling)" : "(NOT polling)", live * 100.0, other * 100.0);
+    std::printf(
+        "measured over %d s each: joypad page %s %.3f %% of a core, with two presses a second "
+        "%.3f %%, another page %.3f %%\n",
+        seconds, polled ? "(polling)" : "(NOT polling)", live * 100.0, pressing * 100.0,
+        other * 100.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kPlainCaption,                                              false},
         HeldCase{"TooFewButtons",         {3},  {{1}},          {},
                  kPlainCaption,                                              false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
 TEST_F(LivePadTest, ButtonsOfASecondPadLightNothing) {
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollStopsTest,
                                            StopCase{"DuringACapture", Stop::Capture},
                                            StopCase{"MessageBoxOpen", Stop::MessageBox},
                                            StopCase{"ModalWindowOpen", Stop::ModalWindow}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(LivePadTest, CaptureTakesAButtonHeldUnderTheLightAsItWouldWithout) {
     Start({12});
