@@ -33,18 +33,19 @@ run_preset() {
     return
   fi
   echo "=== $preset: tests"
-  local log
+  local log rc
   log=$(mktemp)
-  if ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then :; fi
-  if ! grep -q "100% tests passed" "$log"; then status=1; fi
+  # ctest's exit status decides; its text only feeds the counts of the summary.
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  if [ "$rc" -ne 0 ]; then status=1; fi
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ "$rc" -ne 0 ]; then line="${line:-no test summary} (ctest exit status $rc)"; fi
   summary+=("$preset: ${line:-no test summary}")
   if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
     failed=$((failed + BASH_REMATCH[1]))
     passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
-  else
-    status=1
   fi
   rm -f "$log"
 }

@@ -61,7 +61,7 @@ public:
     /// number and text go into LastMessage) or at a read error (LastMessage
     /// names the path; a piece cut short by the error is not taken).
     /// Afterwards CurrentSection is the last section read, or 0 if none.
-    virtual bool Load(const char* path);
+    bool Load(const char* path);
 
     /// Writes the store to `path`: the items of section 0, then each named
     /// section's header followed by its items, in store order.
@@ -78,7 +78,7 @@ public:
     /// exactly as it was and no temporary file remains. The target must be a
     /// regular file that this process may write, or absent: anything else is
     /// refused as "cannot open" rather than replaced.
-    virtual bool Save(const char* path);
+    bool Save(const char* path);
 
     /// Looks `key` up in the current section (first match in store order) and
     /// parses its value as a decimal integer: an optional "+" or "-", then
