@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"ShiftOnly", Qt::ShiftModifier, Qt::ShiftModifier, 0},
                       PictureCase{"CtrlOnly", Qt::ControlModifier, Qt::ControlModifier, 0},
                       PictureCase{"NoKeys", kNone, kNone, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AboutTest, WatchedAreasAreTheWindowTheBannerAndTheFirstPage) {
     StartWindow();

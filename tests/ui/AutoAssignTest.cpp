@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1, 2, 3},
                  {Prompt(kBomb), Prompt(kChange), Prompt(kReverse), Prompt(kScreenshot), kDuplicate,
                   Prompt(kScreenshot), kDuplicate, Prompt(kScreenshot)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AutoAssignTest, SecondPadAndDirectionsAreIgnored) {
     OpenPage({8, 8});
@@ -303,8 +303,9 @@ TEST_P(CompletionTest, SelectsTheSixListsInFunctionOrder) {
     EXPECT_EQ(PadNow.Button[0], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CompletionTest, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "Rolling" : "Pinpoint"; });
+INSTANTIATE_TEST_SUITE_P(Styles, CompletionTest, ::testing::Values(0, 1), [](const auto& testInfo) {
+    return testInfo.param == 0 ? "Rolling" : "Pinpoint";
+});
 
 // --- cancelling ---
 
@@ -500,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Records, FirstNewPressTest,
                                            NewPressCase{"LastButtonOfTheRecord", {}, {31}, 40, 31},
                                            NewPressCase{"NoButtons", {}, {0}, 0, -1},
                                            NewPressCase{"CountUnknown", {}, {0}, -1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The directions and the any-button entry are never taken for a button.
 TEST(FirstNewPressTest, LooksAtButtonEntriesOnly) {

@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
             CloseCase{
                 "YesThenDuplicateYes", {10}, kSharedButton, true, {IDYES, IDYES}, true, true}),
         ::testing::Bool()),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "_CloseButton" : "_CloseBox");
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) +
+               (std::get<1>(testInfo.param) ? "_CloseButton" : "_CloseBox");
     });
 
 TEST_F(WindowTest, ResetWithoutChangeStillAsksOnClose) {
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionEndCase{"Cancel", {}, true, {IDCANCEL}, false, false},
                       SessionEndCase{
                           "YesThenDuplicateNo", kSharedButton, true, {IDYES, IDNO}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowTest, SessionGoingOnAfterAllAsksAgainOnClose) {
     StartWindow();

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,    8,      {0, 1, 2, 3, -1, 5},   false, true,   {kFewButtons}},
         IdleCase{"NoticeWithoutAChange",              {8},      {{5, 7}},         true,  {},  {},
                  1,    8,      {0, 1, 2, 3, -1, 7},   true,  true,   {CountLine(1), ButtonLine(8)}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
 TEST_F(JoypadChangeTest, ChoiceBeyondTheNewPadKeepsItsValueForALaterOne) {
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureEndCase{"SwappedForAnother",               {8},      true,  {0}, {10},
                        {kCancelled, kDisconnected, CountLine(1), ButtonLine(10)},
                        1,    10,     {0, 1, 2, 3, -1, 5},  true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
 struct CaptureWaitCase {
@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureWaitCase{"SecondPadPulledOut", {8, 12}, {1}, {}, {CountLine(1), ButtonLine(8)}},
         CaptureWaitCase{"PadPluggedIn", {8}, {}, {10}, {CountLine(2), ButtonLine(8)}},
         CaptureWaitCase{"NoticeWithoutAChange", {8}, {}, {}, {CountLine(1), ButtonLine(8)}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(JoypadChangeTest, CompletedCaptureKeepsItsButtonsThroughTheChangeThatWaited) {
     Start({8});

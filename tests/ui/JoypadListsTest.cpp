@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectionCase{"FourButtons", {4}, 1, {}, 4, {0, 1, 2, 3, -1, -1}},
                       DetectionCase{"TenButtons", {10}, 1, {}, 10, {0, 1, 2, 3, 5, 4}},
                       DetectionCase{"TwoPads", {10, 4}, 2, {}, 10, {0, 1, 2, 3, 5, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowTest, StoredButtonsOutsideThePadLeaveTheirListsEmpty) {
     AttachPads({10});

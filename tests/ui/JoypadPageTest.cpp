@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::vector<unsigned>(12, 40),
                    {"接続されているジョイパッド数->12", "　ボタン数:40"},
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowTest, PageWithdrawsTheCaptureWhenTheFirstPadStopsAnswering) {
     AttachPads({10, 8});
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 &kRolling},
                       StyleCase{"UserPicksFromNoSelection", "-1",
                                 [] { ClickItem(Form1->ControlSettingGroup, 1); }, 1, &kPinpoint}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowTest, StyleHandlerTouchesOnlyTheCaptions) {
     AttachPads({10});

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"SEVolume", [] { PressRight(Form1->SEVolumeBar); }},
                       EditCase{"CounterReset", [] { Click(Form1->SShotCountReset); }},
                       EditCase{"ResetWithoutChange", [] { Click(Form1->InitializeButton); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowTest, ChangingBackDoesNotClearTheFlag) {
     StartWindow();

@@ -89,7 +89,7 @@ TEST_P(DuplicateQuestionTest, AsksBeforeWriting) {
 INSTANTIATE_TEST_SUITE_P(Answers, DuplicateQuestionTest,
                          ::testing::Values(DuplicateCase{"Yes", IDYES, true},
                                            DuplicateCase{"No", IDNO, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A list shows no selection when its stored button is beyond the pad's; a
 // save keeps that stored button, and only the values it will write decide
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [] { Click(Form1->InitializeButton); },
                            false,
                            {{"PAUSE", "4"}, {"SSHOT", "5"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Without a usable joypad the disabled lists are not read: the stored
 // assignments reach the file unchanged, and a reset writes 0 to 5.
@@ -210,9 +210,9 @@ TEST_P(UnusablePadTest, ButtonKeysPassThroughAndResetWritesDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Pads, UnusablePadTest,
                          ::testing::Values(std::vector<unsigned>{}, std::vector<unsigned>{3}),
-                         [](const auto& info) {
-                             return info.param.empty() ? std::string("NoPad")
-                                                       : std::string("ThreeButtons");
+                         [](const auto& testInfo) {
+                             return testInfo.param.empty() ? std::string("NoPad")
+                                                           : std::string("ThreeButtons");
                          });
 
 TEST_F(SaveTest, ResetKeepsTheFiveUntouchedFieldsAsLastLoaded) {

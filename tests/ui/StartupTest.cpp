@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredValueCase{"MusicAboveRange", "MUSICVOLUME", "200", 128, "128", "128"},
                       StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", "-5", 0, "", "0"},
                       StoredValueCase{"SEFull", "SEVOLUME", "128", 128, "128", "128"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupTest, FrameAndFixedContent) {
     StartWindow();

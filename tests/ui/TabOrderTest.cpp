@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{
             "Sound", &Ui_TForm1::SoundSheet, {"MusicVolumeBar", "SEVolumeBar", "TalkVoiceSetting"}},
         TabCase{"Other", &Ui_TForm1::TabSheet1, {"StartupDialogSetting"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace sorvane::ui::test

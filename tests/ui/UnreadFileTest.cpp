@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {"ファイル[Sorvane.inf]が開けません。"},
                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class UnreadFileTest : public WindowTest {};
 
