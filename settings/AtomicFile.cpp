@@ -17,10 +17,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "settings/SafePath.h"
+
 namespace sorvane::settings {
 namespace {
 
-constexpr int kMaxLinkHops = 40;  // the kernel's own limit for a chain of links
 constexpr int kNameAttempts = 100;
 // No process id on Linux is larger (PID_MAX_LIMIT on 64-bit systems).
 constexpr std::uint64_t kMaxProcessId = 4194304;
@@ -36,29 +37,6 @@ std::atomic<unsigned> name_counter{0};
 std::size_t DirectoryLength(std::string_view path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
-// Follows symbolic links from `path`; `out` receives the path of the file
-// they name, which need not exist yet. False when that cannot be done.
-bool ResolveLinks(const char* path, std::array<char, 4096>& out) {
-    std::string_view start(path);
-    if (start.empty() || start.size() >= out.size()) return false;
-    std::memcpy(out.data(), start.data(), start.size());
-    out[start.size()] = '\0';
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st;
-        if (::lstat(out.data(), &st) != 0) return errno == ENOENT;
-        if (!S_ISLNK(st.st_mode)) return true;
-        std::array<char, 4096> link;
-        ssize_t n = ::readlink(out.data(), link.data(), link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
-        // A relative link is relative to the directory that holds the link.
-        std::size_t keep = link[0] == '/' ? 0 : DirectoryLength(out.data());
-        if (keep + static_cast<std::size_t>(n) >= out.size()) return false;
-        std::memcpy(out.data() + keep, link.data(), static_cast<std::size_t>(n));
-        out[keep + static_cast<std::size_t>(n)] = '\0';
-    }
-    return false;
 }
 
 // Makes the rename itself durable. Best effort: the data is already on disk,
@@ -154,7 +132,8 @@ AtomicFile::TempKind AtomicFile::SetTempKind(TempKind kind) { return temp_kind.e
 AtomicFile::~AtomicFile() { Discard(); }
 
 AtomicFile::Status AtomicFile::Open(const char* path) {
-    if (path == nullptr || fd_ >= 0 || !ResolveLinks(path, target_)) return Status::kCannotOpen;
+    if (path == nullptr || fd_ >= 0 || !FollowTrustedLinks(path, target_))
+        return Status::kCannotOpen;
 
     struct stat old_file;
     bool replacing = ::stat(target_.data(), &old_file) == 0;
@@ -277,7 +256,7 @@ bool AtomicFile::FlushBuffer() {
     return true;
 }
 
-AtomicFile::Status AtomicFile::Commit() {
+AtomicFile::Status AtomicFile::Commit(ReplaceCheck* check) {
     if (fd_ < 0) return Status::kCannotWrite;
     // The unnamed file gets its name only once its contents are on disk: a
     // crash before this point leaves nothing, and one between the link and
@@ -285,6 +264,11 @@ AtomicFile::Status AtomicFile::Commit() {
     bool ok = !failed_ && FlushBuffer() && ::fsync(fd_) == 0 && (!unnamed_ || LinkUnnamed());
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
+    // Asked as late as possible: only the rename is left after it.
+    if (ok && check != nullptr && !check->MayReplace()) {
+        Discard();
+        return Status::kNotReplaced;
+    }
     if (ok && ::rename(temp_.data(), target_.data()) == 0) {
         temp_exists_ = false;
         SyncDirectory(dir_.data());

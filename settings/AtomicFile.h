@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "settings/ReplaceCheck.h"
+
 namespace sorvane::settings {
 
 class AtomicFile {
@@ -22,6 +24,7 @@ public:
         kCannotOpen,   // the temporary file could not be created, or the
                        // target is something other than a regular file
         kCannotWrite,  // writing, flushing, closing, naming or renaming failed
+        kNotReplaced,  // the caller's check held the replacement back
     };
 
     /// How Open makes the temporary file.
@@ -44,7 +47,8 @@ public:
 
     /// Prepares to replace the file at `path`. A symbolic link (also a chain
     /// of them, or one whose file does not exist yet) is followed, so that the
-    /// file it names is replaced and the link stays. Creates a new temporary
+    /// file it names is replaced and the link stays, where FollowTrustedLinks
+    /// (SafePath.h) trusts it. Creates a new temporary
     /// file beside that file, unnamed where possible, else named exclusively
     /// (never reusing an existing name), with the permissions and, where
     /// allowed, the owner of the old file; a new file gets the usual
@@ -54,8 +58,8 @@ public:
     /// ".<name>.<pid>-<n>.tmp" whose process no longer runs. Nothing else is
     /// touched, links are never followed, and a file whose process runs (or
     /// may run: its existence cannot be ruled out) is kept.
-    /// Returns kOk, or kCannotOpen when the path is too long, a link cannot be
-    /// followed, the target is a directory or a special file or not writable
+    /// Returns kOk, or kCannotOpen when the path is too long, a link cannot or
+    /// may not be followed, the target is a directory or a special file or not writable
     /// by this process, or the temporary file cannot be created. Call once.
     Status Open(const char* path);
 
@@ -68,9 +72,11 @@ public:
 
     /// Writes what is buffered, flushes the file to disk, gives an unnamed
     /// file its temporary name, closes it and renames it over the target.
-    /// Returns kOk, or kCannotWrite when any step failed; the target is then
-    /// untouched and the temporary file removed.
-    Status Commit();
+    /// Right before the rename it asks `check`, if one is given.
+    /// Returns kOk, kCannotWrite when any step failed, or kNotReplaced when
+    /// the check answered false; in both cases the target is untouched and
+    /// the temporary file removed.
+    Status Commit(ReplaceCheck* check = nullptr);
 
 private:
     bool FlushBuffer();

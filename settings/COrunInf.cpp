@@ -2,8 +2,6 @@
 // saving.
 #include "settings/COrunInf.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,13 +10,21 @@
 #include <string_view>
 
 #include "settings/AtomicFile.h"
+#include "settings/InfLoad.h"
 #include "settings/InfMessages.h"
 #include "settings/InfPieceReader.h"
+#include "settings/InfWriter.h"
+#include "settings/SafePath.h"
 
 using sorvane::settings::AtomicFile;
 using sorvane::settings::FormatInfMessage;
 using sorvane::settings::InfMessage;
 using sorvane::settings::InfPieceReader;
+using sorvane::settings::LoadPieces;
+using sorvane::settings::OpenForReading;
+using sorvane::settings::OpenResult;
+using sorvane::settings::ReplaceCheck;
+using sorvane::settings::WriteInf;
 
 namespace {
 
@@ -43,28 +49,11 @@ private:
     int fd_;
 };
 
-// Opens a file for Load; -1 when it cannot be opened. A directory counts as
-// a file that cannot be opened, as it does on the game's platform.
-int OpenForReading(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Writes text with every line feed as carriage return and line feed.
-void WriteText(AtomicFile& file, std::string_view text) {
-    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
-        file.Write(text.substr(0, lf));
-        file.Write("\r\n");
-        text.remove_prefix(lf + 1);
-    }
-    file.Write(text);
-}
+// Hands the store's text to the temporary file of a save.
+struct FileSink {
+    AtomicFile& file;
+    void Write(std::string_view bytes) { file.Write(bytes); }
+};
 
 }  // namespace
 
@@ -123,57 +112,34 @@ int COrunInf::ParseLine(const char* line) {
 
 bool COrunInf::Load(const char* path) {
     std::string_view path_text = path != nullptr ? path : "";
-    int fd = path != nullptr ? OpenForReading(path) : -1;
-    if (fd < 0) {
+    // Links and special files as SafePath.h says: a FIFO never blocks here.
+    int fd = -1;
+    if (OpenForReading(path, fd) != OpenResult::kOpened) {
         FormatInfMessage(LastMessage, InfMessage::kCannotOpen, {path_text});
         return false;
     }
-
-    Clear();
     FileSource source(fd);
-    InfPieceReader reader(source);
-    for (long long line_number = 1;; ++line_number) {
-        InfPieceReader::Status status = reader.Next();
-        if (status == InfPieceReader::Status::kEnd) break;
-        if (status == InfPieceReader::Status::kError) {
-            FormatInfMessage(LastMessage, InfMessage::kCannotRead, {path_text});
-            break;
-        }
-        if (ParseLine(reader.Piece()) == -1) {
-            char number[24];
-            char* end = std::to_chars(number, number + sizeof number, line_number).ptr;
-            FormatInfMessage(LastMessage, InfMessage::kCannotParse,
-                             {path_text, std::string_view(number, end), reader.Piece()});
-            break;
-        }
-    }
+    LoadPieces(*this, source, path_text);
     ::close(fd);
     return true;
 }
 
-bool COrunInf::Save(const char* path) {
+bool COrunInf::Save(const char* path) { return SaveWith(path, nullptr); }
+
+bool COrunInf::SaveChecked(const char* path, ReplaceCheck& check) { return SaveWith(path, &check); }
+
+bool COrunInf::SaveWith(const char* path, ReplaceCheck* check) {
     std::string_view path_text = path != nullptr ? path : "";
     AtomicFile file;
     if (file.Open(path) != AtomicFile::Status::kOk) {
         FormatInfMessage(LastMessage, InfMessage::kCannotOpen, {path_text});
         return false;
     }
-    for (int32_t section = 0; section < SectionCount; ++section) {
-        if (section > 0) {
-            file.Write("[");
-            WriteText(file, SectionNames[section]);
-            WriteText(file, "]\n");
-        }
-        for (int32_t i = 0; i < ItemCount; ++i) {
-            const InfItem& item = Items[i];
-            if (item.Section != section) continue;
-            WriteText(file, item.Key);
-            file.Write("=");
-            WriteText(file, item.Value);
-            WriteText(file, "\n");
-        }
-    }
-    if (file.Commit() != AtomicFile::Status::kOk) {
+    FileSink sink{file};
+    WriteInf(*this, sink);
+    const AtomicFile::Status status = file.Commit(check);
+    if (status == AtomicFile::Status::kNotReplaced) return false;
+    if (status != AtomicFile::Status::kOk) {
         FormatInfMessage(LastMessage, InfMessage::kCannotWrite, {path_text});
         return false;
     }

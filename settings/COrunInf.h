@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "settings/InfItem.h"
+#include "settings/ReplaceCheck.h"
 
 class COrunInf {
 public:
@@ -54,8 +55,11 @@ public:
 
     /// Replaces the contents with those of the file at `path` (handed to the
     /// operating system unchanged).
-    /// Returns false only when the file cannot be opened (also when it is a
-    /// directory): LastMessage then names the path and the store is unchanged.
+    /// Returns false only when the file cannot be opened: LastMessage then
+    /// names the path and the store is unchanged. Besides a missing or
+    /// unreadable file that is anything but a regular file (a directory, a
+    /// FIFO, a socket, a device: refused without waiting) and a symbolic link
+    /// that another user placed in a folder others may write to (SafePath.h).
     /// Otherwise the store is cleared and filled, and the result is true, also
     /// when reading stopped early: at a piece that ParseLine rejects (its line
     /// number and text go into LastMessage) or at a read error (LastMessage
@@ -67,18 +71,23 @@ public:
     /// section's header followed by its items, in store order.
     /// The file is replaced as a whole: the text goes to a new file beside it,
     /// is flushed to disk and renamed over the old one, which keeps its
-    /// permissions and owner. A symbolic link is followed; the file it names
-    /// is replaced and the link stays. The new file is unnamed until it is
-    /// complete wherever the file system allows, so a process killed mid-save
-    /// leaves at most a hidden ".<name>.<pid>-<n>.tmp" beside the file, and
-    /// each save removes those of processes that no longer run.
-    /// Returns true on success. False when the file cannot be created
+    /// permissions and owner. A symbolic link is followed, as Load follows
+    /// it (SafePath.h); the file it names is replaced and the link stays. The new file is unnamed
+    /// until it is complete wherever the file system allows, so a process killed mid-save leaves at
+    /// most a hidden ".<name>.<pid>-<n>.tmp" beside the file, and each save removes those of
+    /// processes that no longer run. Returns true on success. False when the file cannot be created
     /// (LastMessage: "cannot open") or when writing, flushing or closing
     /// fails (LastMessage: "cannot write"); in both cases the old file is left
     /// exactly as it was and no temporary file remains. The target must be a
     /// regular file that this process may write, or absent: anything else is
     /// refused as "cannot open" rather than replaced.
     bool Save(const char* path);
+
+    /// As Save, but asks `check` right before the new file replaces the old
+    /// one. When the check answers false nothing is replaced, no temporary
+    /// file remains and false is returned with LastMessage untouched (the
+    /// check knows why).
+    bool SaveChecked(const char* path, sorvane::settings::ReplaceCheck& check);
 
     /// Looks `key` up in the current section (first match in store order) and
     /// parses its value as a decimal integer: an optional "+" or "-", then
@@ -118,4 +127,7 @@ public:
     char LastMessage[256];
     /// Entry i holds the NUL-terminated name of section i, 1 <= i < SectionCount.
     char SectionNames[128][256];
+
+private:
+    bool SaveWith(const char* path, sorvane::settings::ReplaceCheck* check);
 };

@@ -1,11 +1,8 @@
 // Loading, saving and resetting the game settings record.
 #include "settings/GameSettings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 namespace {
 
@@ -54,28 +51,25 @@ constexpr std::array<Field, 6> kButtons = {kShot, kBomb, kChange, kReverse, kPau
 
 }  // namespace
 
-namespace {
-
-// Only a file that is plainly not there counts as absent; anything else that
-// keeps it from being opened (permissions, a directory in its place) means
-// there may be settings that were not read.
-bool SettingsFileAbsent() {
-    struct stat st;
-    return ::stat(kSettingsFileName, &st) != 0 && errno == ENOENT;
+SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings) {
+    return LoadGameSettings(sorvane::settings::ReadSnapshot(kSettingsFileName), inf, settings);
 }
 
-}  // namespace
-
-SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings) {
+SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrunInf& inf,
+                              GameSettings& settings) {
     SettingsLoad result;
     inf.Clear();
-    // Load leaves LastMessage alone unless something failed, so an empty one
-    // afterwards tells a file read to its end from one cut short.
+    // Loading leaves LastMessage alone unless something failed, so an empty
+    // one afterwards tells a file read to its end from one cut short.
     inf.LastMessage[0] = '\0';
-    const bool opened = inf.Load(kSettingsFileName);
+    const bool opened = sorvane::settings::LoadSnapshot(inf, file, kSettingsFileName);
     if (!opened) {
-        result.file =
-            SettingsFileAbsent() ? SettingsFileRead::kAbsent : SettingsFileRead::kCutShort;
+        // Only a file that is plainly not there counts as absent; anything
+        // else that keeps it from being opened means there may be settings
+        // that were not read.
+        result.file = file.state == sorvane::settings::FileSnapshot::State::kAbsent
+                          ? SettingsFileRead::kAbsent
+                          : SettingsFileRead::kCutShort;
     } else if (inf.LastMessage[0] != '\0') {
         result.file = SettingsFileRead::kCutShort;
     }
@@ -96,7 +90,8 @@ SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings) {
     return result;
 }
 
-bool SaveGameSettings(COrunInf& inf, GameSettings& settings) {
+bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
+                      sorvane::settings::ReplaceCheck* check) {
     // A key the store has no room for is missing from the file: the file is
     // still written with what the store holds, but the save is not reported
     // as a success, so that the setting is not silently dropped.
@@ -106,7 +101,8 @@ bool SaveGameSettings(COrunInf& inf, GameSettings& settings) {
         if (!inf.WriteInt(field.key, settings.*field.member) && inf.ItemCount == itemsBefore)
             everyKeyStored = false;
     }
-    const bool saved = inf.Save(kSettingsFileName);
+    const bool saved =
+        check != nullptr ? inf.SaveChecked(kSettingsFileName, *check) : inf.Save(kSettingsFileName);
     return saved && everyKeyStored;
 }
 

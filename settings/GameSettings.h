@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "settings/COrunInf.h"
+#include "settings/ReplaceCheck.h"
+#include "settings/SettingsSnapshot.h"
 
 struct GameSettings {
     // Joypad buttons (0-based indices of the first joypad's buttons).
@@ -61,13 +63,23 @@ struct SettingsLoad {
 /// of the load or of the look-ups.
 SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings);
 
+/// The same from the file's bytes read beforehand (ReadSnapshot of
+/// kSettingsFileName), so that a caller knows exactly which bytes the record
+/// came from. kAbsent counts as no file, every other state but a whole read
+/// as a file cut short.
+SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrunInf& inf,
+                              GameSettings& settings);
+
 /// Writes all eighteen fields into `inf` (keys the store has keep their place,
 /// new ones are added at the end in the record's order) and saves the store
 /// to kSettingsFileName. Returns true when the file was written with every
 /// key. A key the store refuses (its table is full) is left out and the rest
 /// is still saved, but the result is then false and LastMessage names the key;
 /// a failed Save is false with the store's message as well.
-bool SaveGameSettings(COrunInf& inf, GameSettings& settings);
+/// With a `check`, the store is saved through SaveChecked: false, with
+/// LastMessage untouched, also when the check held the save back.
+bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
+                      sorvane::settings::ReplaceCheck* check = nullptr);
 
 /// Gives the button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW,
 /// STARTUP and SCREENSHOT their reset values (the same as their defaults).

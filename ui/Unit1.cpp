@@ -11,7 +11,7 @@
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/TPageControl.h"
 #include "ui/FormFont.h"
-#include "ui/JoypadFunctions.h"
+#include "ui/SettingControls.h"
 #include "ui/Unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -136,22 +136,11 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    const SettingsLoad load = LoadGameSettings(Inf, Settings);
-    // A missing file is the normal first start; one that exists and was not
-    // read whole is said at once, and a save asks before replacing it.
-    if (load.file == SettingsFileRead::kCutShort) {
-        AskBeforeReplacingFile = true;
-        std::string_view message(load.message.data(),
-                                 strnlen(load.message.data(), load.message.size()));
-        // A rejected line is quoted with its line break, which would leave an
-        // empty line in the pane.
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-            message.remove_suffix(1);
-        AppendMessage(sorvane::codepage::Cp932ToUtf8Lossy(message));
-    }
+    TakeSettingsFile(sorvane::settings::ReadSnapshot(kSettingsFileName));
     DetectJoypads();
     ShowSettings();
     Modified = false;
+    RememberShownSettings();
     SetHints();
 }
 
@@ -180,18 +169,9 @@ void TForm1::SetHints() {
 }
 
 void TForm1::ShowSettings() {
-    WindowSetting->SetItemIndex(Settings.WINDOW);
-    FrameSkipSetting->SetItemIndex(Settings.FRAMESKIP);
-    AntiAliasSetting->SetItemIndex(Settings.ANTIALIAS);
-    FPSViewSetting->SetItemIndex(Settings.FRAMEVIEW);
-    StartupDialogSetting->SetItemIndex(Settings.STARTUP);
-    ScreenShotSwitch->SetItemIndex(Settings.SCREENSHOT);
-    ControlSettingGroup->SetItemIndex(Settings.FORMTYPE);
-    MusicVolumeBar->SetPosition(Settings.MUSICVOLUME);
-    SEVolumeBar->SetPosition(Settings.SEVOLUME);
-    TalkVoiceSetting->SetItemIndex(Settings.VOICE);
-    ViewCapsuleCountSetting->SetItemIndex(Settings.VIEWCAPSULE);
-    SShotCount->setText(QString::number(Settings.SSCOUNT));
+    for (const auto& row : sorvane::ui::kSettingControls)
+        sorvane::ui::PutIntoControl(*this, row, Settings.*row.field);
+    // The lists need the joypad's buttons: they are filled all at once.
     ShowJoypadSettings();
 }
 
@@ -205,43 +185,17 @@ bool TForm1::SaveSettings() {
         if (answer != IDYES) return false;
     }
 
-    // What the file held beyond the point where reading stopped is in no
-    // control; replacing the file loses it, so the user decides once.
-    if (AskBeforeReplacingFile) {
-        const int answer = MessageBox(
-            QString::fromUtf8("設定ファイル[Sorvane.inf]を最後まで読み込めませんでした。\n"
-                              "保存すると、読み込めなかった設定は失われます。\n"
-                              "このまま保存しますか？"),
-            Caption(), MB_ICONWARNING | MB_YESNO);
-        if (answer != IDYES) return false;
-        AskBeforeReplacingFile = false;
-    }
-
-    // Without a usable joypad the lists are disabled and not read: the stored
-    // assignments pass through unchanged.
-    if (JoypadCount > 0) {
-        for (std::size_t i = 0; i < sorvane::ui::kJoypadFunctionCount; ++i)
-            Settings.*sorvane::ui::kJoypadFunctions[i].field = ButtonToSave(i);
-    }
-    Settings.WINDOW = WindowSetting->ItemIndex();
-    Settings.FRAMESKIP = FrameSkipSetting->ItemIndex();
-    Settings.ANTIALIAS = AntiAliasSetting->ItemIndex();
-    Settings.FRAMEVIEW = FPSViewSetting->ItemIndex();
-    Settings.STARTUP = StartupDialogSetting->ItemIndex();
-    Settings.SCREENSHOT = ScreenShotSwitch->ItemIndex();
-    bool isNumber = false;
-    const int count = SShotCount->text().toInt(&isNumber, 10);
-    Settings.SSCOUNT = isNumber ? count : 0;
-    Settings.FORMTYPE = ControlSettingGroup->ItemIndex();
-    Settings.VIEWCAPSULE = ViewCapsuleCountSetting->ItemIndex();
-    Settings.MUSICVOLUME = MusicVolumeBar->Position();
-    Settings.SEVOLUME = SEVolumeBar->Position();
-    Settings.VOICE = TalkVoiceSetting->ItemIndex();
-
-    if (SaveGameSettings(Inf, Settings)) {
+    const FileWrite written = WriteSettingsFile();
+    if (written == FileWrite::kDeclined) return false;
+    if (written != FileWrite::kFailed) {
         Modified = false;
         MessageWindow->Clear();
         AppendMessage("設定をファイルに保存しました。");
+        if (written == FileWrite::kMerged) {
+            AppendMessage(
+                "ファイル[Sorvane.inf]は他のプログラムによって変更されていました。"
+                "変更していない設定はファイルの値を残しました。");
+        }
         return true;
     }
 

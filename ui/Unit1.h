@@ -14,6 +14,8 @@
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingsSnapshot.h"
+#include "ui/SettingControls.h"
 #include "ui_Unit1.h"
 
 /// The controls of the window description, created before any other member:
@@ -89,6 +91,15 @@ public:
     /// (a list without a selection keeps its stored button); always false
     /// without a usable joypad.
     bool HasDuplicateButtons();
+    /// What a save takes for `row` from the window: the control's value; for
+    /// a button list the selected button (else the stored one), and without a
+    /// usable joypad the stored button, as the lists are not read then.
+    std::int32_t ValueToSave(const sorvane::ui::SettingControl& row);
+    /// Looks at the settings file, twice a second from the joypad watch's
+    /// timer: when another program changed it and the window holds no unsaved
+    /// changes, shows it as a start would. Not during a capture or while a
+    /// modal box is open.
+    void WatchSettingsFile();
 
     // --- owned objects, in construction order ---
 
@@ -110,8 +121,9 @@ public:
     std::int32_t AssignStep = 0;
     /// Buttons captured so far by the automatic assignment.
     std::array<std::int32_t, 6> AssignedButtons{};
-    /// The settings file exists but was not read whole: the next save asks
-    /// before it replaces the file, until the user has agreed once.
+    /// The settings file as the window last read it exists but was not read
+    /// whole. A save asks before it replaces a file in that state (it looks
+    /// at the file as it is then).
     bool AskBeforeReplacingFile = false;
     /// Not part of the description: runs JoypadWatchTimerTimer from the end of
     /// start-up on, for the window's whole life.
@@ -181,6 +193,35 @@ private:
     /// no repaint.
     std::array<bool, 6> litBoxes{};
     std::uint32_t shownHeld = 0;
+
+    // The settings file, shared with the game (Unit1SharedFile.cpp).
+    enum class FileWrite {
+        kWritten,   // written as the window had it
+        kMerged,    // written over another program's change, keeping it
+        kDeclined,  // the user said No to a question: nothing written
+        kFailed,    // the store could not write the file (its LastMessage says why)
+    };
+    /// Loads the record and the store from `file` as at start: the pane line
+    /// and AskBeforeReplacingFile for a file not read whole. Remembers the
+    /// bytes.
+    void TakeSettingsFile(const sorvane::settings::FileSnapshot& file);
+    /// Remembers what the controls show now, as a save would take it: the
+    /// user's changes are what differs from this.
+    void RememberShownSettings();
+    /// The file part of a save, after the duplicate question: asks about a
+    /// file that cannot be read whole, merges another program's change, and
+    /// writes. On success the controls show what was written.
+    FileWrite WriteSettingsFile();
+    /// Asks before `now` is replaced while it cannot be read whole, reading
+    /// the file again after each Yes; false after a No.
+    bool AgreeToReplace(sorvane::settings::FileSnapshot& now);
+    /// True when `now` could not be read whole, as a load would see it.
+    bool CutShort(const sorvane::settings::FileSnapshot& now);
+
+    /// The file's bytes as the window last read or wrote them.
+    sorvane::settings::FileSnapshot lastFile;
+    /// What the controls showed after the last load or save, row by row.
+    sorvane::ui::SettingValues shownSettings{};
 };
 
 /// The main window; valid from the start of its construction.

@@ -33,6 +33,7 @@ void TForm1::JoypadWatchTimerTimer(TObject*) {
     // that opened it goes on reading the lists once it closes: the window is
     // not changed under it. The notice waits with the joypad layer till then.
     if (QApplication::activeModalWidget() != nullptr) return;
+    WatchSettingsFile();
 
     const bool changed = Input.JoypadsChanged();
     if (Timer1->Enabled()) {

@@ -15,11 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bench/common/AllocationCounter.h"
 #include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
+#include "settings/GameSettings.h"
+#include "settings/InfWriter.h"
+#include "settings/SettingsSnapshot.h"
 
 namespace {
 
@@ -80,6 +85,13 @@ public:
             }
         }
         return folder + "/saved.inf";
+    }
+
+    // A fresh subfolder of the bench folder, made on first use.
+    std::string Folder(const std::string& name) {
+        const std::string folder = dir_ + "/" + name;
+        ::mkdir(folder.c_str(), 0755);
+        return folder;
     }
 
     std::string full;
@@ -248,6 +260,135 @@ void BM_StoreSave(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSave)->ArgNames({"named", "others"})->ArgsProduct({{0, 1}, {0, 1000}});
 
+// The window's save of Sorvane.inf, which the game writes too, in three
+// forms: 0 as it was before the file was shared (write the 18 settings,
+// save); 1 the shared save of a file nobody else changed (one read and
+// compare first, one more read right before the rename); 2 a save that
+// merges (the file changed: loaded fresh from the bytes read, the user's
+// change put on top, saved with the read before the rename). Runs in the
+// bench folder, as the window runs in the game's folder.
+class RereadCheck final : public sorvane::settings::ReplaceCheck {
+public:
+    explicit RereadCheck(const sorvane::settings::FileSnapshot& basis) : basis_(basis) {}
+    bool MayReplace() override {
+        return sorvane::settings::ReadSnapshot(kSettingsFileName) == basis_;
+    }
+
+private:
+    const sorvane::settings::FileSnapshot& basis_;
+};
+
+void BM_WindowSave(benchmark::State& state) {
+    using sorvane::settings::FileSnapshot;
+    using sorvane::settings::ReadSnapshot;
+    const std::string folder = Files().Folder("window");
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder);
+    std::filesystem::copy_file(Files().full, kSettingsFileName,
+                               std::filesystem::copy_options::overwrite_existing);
+    COrunInf inf;
+    COrunInf fresh_inf;
+    GameSettings settings;
+    LoadGameSettings(inf, settings);
+    FileSnapshot last = ReadSnapshot(kSettingsFileName);
+    const long form = state.range(0);
+    state.SetLabel(form == 0 ? "before sharing" : form == 1 ? "unchanged file" : "merging");
+    int32_t round = 0;
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            settings.WINDOW = ++round % 2;
+            bool saved = false;
+            if (form == 0) {
+                saved = SaveGameSettings(inf, settings);
+            } else {
+                if (form == 2) {
+                    // Another program changed the file meanwhile (not timed).
+                    state.PauseTiming();
+                    last.bytes.clear();
+                    state.ResumeTiming();
+                }
+                const FileSnapshot now = ReadSnapshot(kSettingsFileName);
+                if (!(now == last)) {
+                    GameSettings fresh;
+                    LoadGameSettings(now, fresh_inf, fresh);
+                    fresh.WINDOW = settings.WINDOW;
+                    RereadCheck check(now);
+                    saved = SaveGameSettings(fresh_inf, fresh, &check);
+                    last.bytes = sorvane::settings::InfText(fresh_inf);
+                } else {
+                    RereadCheck check(now);
+                    saved = SaveGameSettings(inf, settings, &check);
+                    last.bytes = sorvane::settings::InfText(inf);
+                }
+            }
+            if (!saved) state.SkipWithError("save failed");
+        }
+    }
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_WindowSave)->ArgName("form")->DenseRange(0, 2);
+
+// The idle window's look at the file twice a second: read it whole and
+// compare with the bytes last read. The share of a core is printed below.
+void BM_IdleFileCheck(benchmark::State& state) {
+    using sorvane::settings::ReadSnapshot;
+    const sorvane::settings::FileSnapshot last = ReadSnapshot(Files().full.c_str());
+    bool changed = false;
+    {
+        AllocationReport report(state);
+        for (auto _ : state) {
+            changed |= !(ReadSnapshot(Files().full.c_str()) == last);
+            benchmark::DoNotOptimize(changed);
+        }
+    }
+    if (changed) state.SkipWithError("a change was seen though none happened");
+}
+BENCHMARK(BM_IdleFileCheck);
+
+// Prints, after the usual table, the share of one core that the idle check
+// takes at two checks a second, and what the shared saves add to the save of
+// before, against one Load.
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
+                seconds_[run.run_name.str()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto idle = seconds_.find("BM_IdleFileCheck");
+        if (idle != seconds_.end()) {
+            std::printf("idle file check: %.2f us, 2 checks a second = %.5f %% of a core\n",
+                        idle->second * 1e6, idle->second * 2 * 100.0);
+        }
+        const auto load = seconds_.find("BM_StoreLoad");
+        const auto before = seconds_.find("BM_WindowSave/form:0");
+        if (load == seconds_.end() || before == seconds_.end()) return;
+        for (const char* form : {"1", "2"}) {
+            const auto save = seconds_.find(std::string("BM_WindowSave/form:") + form);
+            if (save == seconds_.end()) continue;
+            std::printf("save form %s adds %.2f us to the save of before = %.2f Loads\n", form,
+                        (save->second - before->second) * 1e6,
+                        (save->second - before->second) / load->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,7 @@
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/SettingControls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 
@@ -42,6 +43,7 @@ TEST_F(StartupTest, WithoutFileShowsDefaultsAndWritesNothing) {
 struct StoredValueCase {
     const char* name;
     const char* key;
+    std::int32_t GameSettings::*field;
     const char* stored;
     int shown;          // item index or bar position
     const char* label;  // volume label text; nullptr for radio groups
@@ -52,15 +54,10 @@ void PrintTo(const StoredValueCase& c, std::ostream* os) { *os << c.name; }
 class StoredValueTest : public WindowTest, public ::testing::WithParamInterface<StoredValueCase> {
 protected:
     int Shown() const {
-        const std::string key = GetParam().key;
-        if (key == "MUSICVOLUME") return Form1->MusicVolumeBar->Position();
-        if (key == "SEVOLUME") return Form1->SEVolumeBar->Position();
-        if (key == "WINDOW") return Form1->WindowSetting->ItemIndex();
-        if (key == "FRAMESKIP") return Form1->FrameSkipSetting->ItemIndex();
-        if (key == "VOICE") return Form1->TalkVoiceSetting->ItemIndex();
-        if (key == "SCREENSHOT") return Form1->ScreenShotSwitch->ItemIndex();
-        if (key == "ANTIALIAS") return Form1->AntiAliasSetting->ItemIndex();
-        ADD_FAILURE() << "no control for " << key;
+        for (const auto& row : kSettingControls) {
+            if (row.field == GetParam().field) return ValueInControl(*Form1, row);
+        }
+        ADD_FAILURE() << "no control for " << GetParam().key;
         return -99;
     }
     std::string Label() const {
@@ -86,18 +83,26 @@ TEST_P(StoredValueTest, ShowsClampedValueAndNextSaveWritesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, StoredValueTest,
-    ::testing::Values(StoredValueCase{"WindowAboveLastItem", "WINDOW", "5", 1, nullptr, "1"},
-                      StoredValueCase{"WindowNegative", "WINDOW", "-2", -1, nullptr, "-1"},
-                      StoredValueCase{"FrameSkipLastItem", "FRAMESKIP", "2", 2, nullptr, "2"},
-                      StoredValueCase{"VoiceHuge", "VOICE", "2147483647", 2, nullptr, "2"},
-                      StoredValueCase{"ScreenShotMinimum", "SCREENSHOT", "-2147483648", -1, nullptr,
-                                      "-1"},
-                      StoredValueCase{"AntiAliasZero", "ANTIALIAS", "0", 0, nullptr, "0"},
-                      StoredValueCase{"MusicZeroLeavesLabelEmpty", "MUSICVOLUME", "0", 0, "", "0"},
-                      StoredValueCase{"MusicInRange", "MUSICVOLUME", "100", 100, "100", "100"},
-                      StoredValueCase{"MusicAboveRange", "MUSICVOLUME", "200", 128, "128", "128"},
-                      StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", "-5", 0, "", "0"},
-                      StoredValueCase{"SEFull", "SEVOLUME", "128", 128, "128", "128"}),
+    ::testing::Values(
+        StoredValueCase{"WindowAboveLastItem", "WINDOW", &GameSettings::WINDOW, "5", 1, nullptr,
+                        "1"},
+        StoredValueCase{"WindowNegative", "WINDOW", &GameSettings::WINDOW, "-2", -1, nullptr, "-1"},
+        StoredValueCase{"FrameSkipLastItem", "FRAMESKIP", &GameSettings::FRAMESKIP, "2", 2, nullptr,
+                        "2"},
+        StoredValueCase{"VoiceHuge", "VOICE", &GameSettings::VOICE, "2147483647", 2, nullptr, "2"},
+        StoredValueCase{"ScreenShotMinimum", "SCREENSHOT", &GameSettings::SCREENSHOT, "-2147483648",
+                        -1, nullptr, "-1"},
+        StoredValueCase{"AntiAliasZero", "ANTIALIAS", &GameSettings::ANTIALIAS, "0", 0, nullptr,
+                        "0"},
+        StoredValueCase{"MusicZeroLeavesLabelEmpty", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "0",
+                        0, "", "0"},
+        StoredValueCase{"MusicInRange", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "100", 100,
+                        "100", "100"},
+        StoredValueCase{"MusicAboveRange", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "200", 128,
+                        "128", "128"},
+        StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", &GameSettings::SEVOLUME, "-5", 0, "",
+                        "0"},
+        StoredValueCase{"SEFull", "SEVOLUME", &GameSettings::SEVOLUME, "128", 128, "128", "128"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StartupTest, FrameAndFixedContent) {

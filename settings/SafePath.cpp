@@ -1,0 +1,95 @@
+// Following links only where nobody else could have placed them, and opening
+// the settings file without ever blocking on a FIFO or device (POSIX).
+#include "settings/SafePath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace sorvane::settings {
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // the kernel's own limit for a chain of links
+
+// Length of the directory part of `path`, including its final "/" (0 when
+// the path has no directory part).
+std::size_t DirectoryLength(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// True when the link `link` (whose own status is `st`) may be followed: its
+// folder is written by its owner alone, or the link is ours or the folder
+// owner's.
+bool LinkTrusted(const char* link, const struct stat& st) {
+    PathBuffer folder{};
+    std::string_view path(link);
+    std::size_t length = DirectoryLength(path);
+    if (length == 0) {
+        folder[0] = '.';
+    } else {
+        std::memcpy(folder.data(), path.data(), length);
+    }
+    struct stat dir;
+    if (::stat(folder.data(), &dir) != 0) return false;
+    if ((dir.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+}  // namespace
+
+bool FollowTrustedLinks(const char* path, PathBuffer& out) {
+    if (path == nullptr) return false;
+    std::string_view start(path);
+    if (start.empty() || start.size() >= out.size()) return false;
+    std::memcpy(out.data(), start.data(), start.size());
+    out[start.size()] = '\0';
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st;
+        if (::lstat(out.data(), &st) != 0) return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode)) return true;
+        if (!LinkTrusted(out.data(), st)) return false;
+        PathBuffer link;
+        ssize_t n = ::readlink(out.data(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
+        // A relative link is relative to the directory that holds the link.
+        std::size_t keep = link[0] == '/' ? 0 : DirectoryLength(out.data());
+        if (keep + static_cast<std::size_t>(n) >= out.size()) return false;
+        std::memcpy(out.data() + keep, link.data(), static_cast<std::size_t>(n));
+        out[keep + static_cast<std::size_t>(n)] = '\0';
+    }
+    return false;
+}
+
+OpenResult OpenForReading(const char* path, int& fd) {
+    fd = -1;
+    PathBuffer target;
+    if (!FollowTrustedLinks(path, target)) return OpenResult::kCannotOpen;
+    struct stat st;
+    if (::lstat(target.data(), &st) != 0) {
+        return errno == ENOENT ? OpenResult::kAbsent : OpenResult::kCannotOpen;
+    }
+    // Not even opened: opening some devices has effects of its own.
+    if (!S_ISREG(st.st_mode)) return OpenResult::kCannotOpen;
+    // The name may have been replaced since the look-up: a link is then not
+    // followed (O_NOFOLLOW), and a FIFO or device is opened without waiting
+    // and refused below.
+    int opened = ::open(target.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (opened < 0) return errno == ENOENT ? OpenResult::kAbsent : OpenResult::kCannotOpen;
+    struct stat now;
+    int flags = ::fcntl(opened, F_GETFL);
+    if (::fstat(opened, &now) != 0 || !S_ISREG(now.st_mode) || flags < 0 ||
+        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(opened);
+        return OpenResult::kCannotOpen;
+    }
+    fd = opened;
+    return OpenResult::kOpened;
+}
+
+}  // namespace sorvane::settings
