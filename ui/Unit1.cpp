@@ -69,12 +69,17 @@ TForm1::TForm1() {
     // box and the window is still built.
     Guarded(TNotifyEvent([this](TObject* s) { FormCreate(s); }), this);
     WatchJoypads();
+    WatchLivePad();
 }
 
 TForm1::~TForm1() {
     // The timers' handlers reach members that are about to go.
     Timer1->SetEnabled(false);
     JoypadWatchTimer->SetEnabled(false);
+    LivePadTimer->SetEnabled(false);
+    // Hiding the window and dropping its pages while the controls go must
+    // not reach this window's handlers any more.
+    delete livePadWatch;
 }
 
 void TForm1::BindHandlers() {

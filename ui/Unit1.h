@@ -83,6 +83,9 @@ public:
     /// Asks a few times a second whether joypads were plugged in or pulled
     /// out, and if so takes the new set over (see Unit1Hotplug.cpp).
     void JoypadWatchTimerTimer(TObject* Sender);
+    /// Reads the first joypad and lights the function boxes whose buttons are
+    /// held (see Unit1LivePad.cpp); every 50 ms while the joypad page shows.
+    void LivePadTimerTimer(TObject* Sender);
 
     // --- operations ---
 
@@ -130,6 +133,10 @@ public:
     /// Not part of the description: runs JoypadWatchTimerTimer from the end of
     /// start-up on, for the window's whole life.
     TTimer* JoypadWatchTimer = nullptr;
+    /// Not part of the description: 50 ms; runs LivePadTimerTimer while the
+    /// joypad page shows in the active window, no capture runs and a usable
+    /// joypad is present.
+    TTimer* LivePadTimer = nullptr;
 
 private:
     /// The save behind SaveButtonClick: true only when the file was written.
@@ -174,6 +181,29 @@ private:
     void KeepPaneLines(int lines);
     /// A change noticed during a capture: taken over once the capture has ended.
     bool joypadChangePending = false;
+
+    // The first joypad shown live on the joypad page (Unit1LivePad.cpp).
+    /// Creates LivePadTimer and follows the page, the window's activation and
+    /// its visibility.
+    void WatchLivePad();
+    /// Starts the live poll when the window's state allows it, or stops it and
+    /// puts the boxes and the group caption back as they were.
+    void UpdateLivePad();
+    /// Whether the live poll may run: the joypad page in front of the active
+    /// window, no capture, a usable joypad.
+    bool LivePadMayRun();
+    /// Shows `held` (bit i: button i down; 0: nothing) in the boxes and the
+    /// group caption, changing only what differs from what they show.
+    void ShowHeldButtons(std::uint32_t held);
+    /// Follows the page and the window's activation for the live poll; goes
+    /// with the window's own destruction, before its controls are destroyed.
+    QObject* livePadWatch = nullptr;
+    /// Joypad 0's record at the latest live poll.
+    JoyButtonState livePad{};
+    /// What the boxes and the caption show now, so that a steady pad costs
+    /// no repaint.
+    std::array<bool, 6> litBoxes{};
+    std::uint32_t shownHeld = 0;
 
     // The settings file, shared with the game (Unit1SharedFile.cpp).
     enum class FileWrite {

@@ -50,6 +50,7 @@ void TForm1::EndCapture(const char* line) {
     CloseButton->setEnabled(true);
     InitializeButton->setEnabled(true);
     SaveButton->setEnabled(true);
+    UpdateLivePad();  // the page shows the pad live again
 }
 
 void TForm1::CancelCapture() {
@@ -76,6 +77,7 @@ void TForm1::AutoSettingClick(TObject*) {
     CloseButton->setEnabled(false);
     InitializeButton->setEnabled(false);
     SaveButton->setEnabled(false);
+    UpdateLivePad();  // the capture's prompts say what to press now
 }
 
 void TForm1::Timer1Timer(TObject*) {

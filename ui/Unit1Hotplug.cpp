@@ -75,6 +75,9 @@ void TForm1::SetUpJoypadsAgain(int keptLines) {
         KeepPaneLines(keptLines);
         ReportJoypads();
     }
+    // What the old first joypad held says nothing about the new one.
+    ShowHeldButtons(0);
+    UpdateLivePad();
 }
 
 void TForm1::KeepListChoices() {

@@ -13,6 +13,20 @@
 
 namespace {
 
+// Boxes not yet answered; a handler run inside one box's loop may open another.
+int& OpenBoxes() {
+    static int open = 0;
+    return open;
+}
+
+class OpenBox {
+public:
+    OpenBox() { ++OpenBoxes(); }
+    ~OpenBox() { --OpenBoxes(); }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
+
 // A box without a Cancel button (Yes/No) cannot be dismissed: QMessageBox would
 // otherwise let Esc and the close box answer No.
 class Box : public QMessageBox {
@@ -71,7 +85,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return vcl_detail::ExchangeHook(std::move(hook));
 }
 
+bool MessageBoxOpen() { return OpenBoxes() > 0; }
+
 int MessageBox(const QString& text, const QString& caption, int flags) {
+    const OpenBox open;
     if (const MessageBoxHook& hook = vcl_detail::HookSlot<MessageBoxHook>()) {
         const MessageBoxHook call = hook;
         return call(text, caption, flags);

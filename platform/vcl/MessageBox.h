@@ -30,3 +30,8 @@ using MessageBoxHook = std::function<int(const QString& text, const QString& cap
 
 /// Installs `hook` (empty: show real boxes again); returns the previous hook.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+/// True while a MessageBox call has not returned yet: a real box is shown, or the hook is
+/// answering. Work that must wait for the user's answer (a timer that would otherwise tick
+/// inside the box's own event loop) asks here.
+bool MessageBoxOpen();

@@ -1,0 +1,237 @@
+// What showing the first joypad live on the joypad page costs: the real
+// window over the SDL backend and one SDL virtual pad with two buttons held
+// (one of them bound to a function), on Qt's offscreen platform unless
+// another is chosen (QT_QPA_PLATFORM=xcb under Xvfb).
+//
+// Two measures, as for the joypad watch:
+//  - the CPU time of one tick of the live poll (read the pad, compare, set
+//    the boxes, then whatever painting that queued), with the held buttons
+//    steady and with a button going down or up at every tick (a repaint each
+//    time), against one tick of the joypad watch, which is all the window
+//    does on another page; the share of a core is a tick's time times the
+//    ticks a second (20 for the live poll, 2 for the watch);
+//  - the window left to its own timers for a few seconds (--seconds=N,
+//    default 5), on the joypad page in the active window and then on another
+//    page: the process's CPU time over the wall time.
+//
+// Virtual pads cost SDL less to refresh than real ones, so the figures are a
+// floor for a real pad.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/input/BenchPads.h"
+#include "platform/vcl/TApplication.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+constexpr double kLiveTicksPerSecond = 20.0;  // every 50 ms
+constexpr double kWatchTicksPerSecond = 2.0;  // every 500 ms
+constexpr int kBoundButton = 0;               // SHOT by default: lights its box
+constexpr int kToggledButton = 1;             // BOMB by default
+constexpr int kUnboundButton = 9;             // no list selects it by default
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The event loop as the program runs it, sleeping between events.
+void RunEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool ShowPage(QWidget* page) {
+    Form1->PageControl1->SetActivePage(page);
+    QCoreApplication::processEvents();
+    return Form1->PageControl1->ActivePage() == page;
+}
+
+// The live poll's tick with the pad as it is: held buttons steady, so the
+// boxes already show them.
+void BM_LivePadTick(benchmark::State& state) {
+    if (!ShowPage(Form1->JoyPadSheet) || !Form1->LivePadTimer->Enabled()) {
+        state.SkipWithError("the live poll does not run (window not active?)");
+        return;
+    }
+    Form1->LivePadTimer->SetEnabled(false);  // only the ticks below
+    for (auto _ : state) {
+        Form1->LivePadTimerTimer(Form1->LivePadTimer);
+        QCoreApplication::processEvents();
+    }
+    Form1->LivePadTimer->SetEnabled(true);
+}
+
+// The same with a button going down or up at every tick, so that the look
+// changes and is painted again each time: a bound button (its box and the
+// group caption) or one that no list selects (the caption only).
+void BM_LivePadTickChanging(benchmark::State& state, SDL_Joystick* pad, int button) {
+    if (!ShowPage(Form1->JoyPadSheet) || !Form1->LivePadTimer->Enabled()) {
+        state.SkipWithError("the live poll does not run (window not active?)");
+        return;
+    }
+    Form1->LivePadTimer->SetEnabled(false);
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+        Form1->LivePadTimerTimer(Form1->LivePadTimer);
+        QCoreApplication::processEvents();
+    }
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+    Form1->LivePadTimer->SetEnabled(true);
+}
+
+// All the window does at a timer on any other page: the joypad watch.
+void BM_WatchTick(benchmark::State& state) {
+    if (!ShowPage(Form1->SoundSheet)) {
+        state.SkipWithError("page not shown");
+        return;
+    }
+    for (auto _ : state) {
+        Form1->JoypadWatchTimerTimer(Form1->JoypadWatchTimer);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Keeps the CPU time per tick; prints the shares after the usual table.
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                seconds_[run.run_name.str()] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto watch = seconds_.find("BM_WatchTick");
+        const double other = watch == seconds_.end() ? 0.0 : watch->second * kWatchTicksPerSecond;
+        if (watch != seconds_.end())
+            std::printf("another page: the watch, %.0f ticks a second = %.4f %% of a core\n",
+                        kWatchTicksPerSecond, other * 100.0);
+        for (const char* name :
+             {"BM_LivePadTick", "BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
+            const auto live = seconds_.find(name);
+            if (live == seconds_.end()) continue;
+            std::printf(
+                "joypad page (%s): %.0f live ticks + the watch = %.4f %% of a core "
+                "(%.4f %% more than another page)\n",
+                name, kLiveTicksPerSecond, (live->second * kLiveTicksPerSecond + other) * 100.0,
+                live->second * kLiveTicksPerSecond * 100.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+// The window on its own timers for `seconds`: CPU time over wall time. With
+// `pad`, a bound button goes down and up again twice a second meanwhile, as
+// a player trying the buttons would.
+double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
+    if (!ShowPage(page)) return -1.0;
+    QTimer presses;
+    bool down = false;
+    if (pad != nullptr) {
+        QObject::connect(&presses, &QTimer::timeout, [&] {
+            down = !down;
+            SDL_JoystickSetVirtualButton(pad, kToggledButton, down ? SDL_PRESSED : SDL_RELEASED);
+        });
+        presses.start(250);
+    }
+    RunEvents(200);  // let the page settle (first paint, first ticks)
+    QElapsedTimer wall;
+    const double cpu = ProcessCpuSeconds();
+    wall.start();
+    RunEvents(seconds * 1000);
+    const double used = ProcessCpuSeconds() - cpu;
+    presses.stop();
+    if (pad != nullptr) SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
+    return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
+}
+
+int TakeSeconds(int& argc, char** argv) {
+    int seconds = 5;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
+            seconds = std::max(1, std::atoi(argv[i] + 10));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    const int seconds = TakeSeconds(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    // One pad holding a bound button and button 32 (see BenchPads.h).
+    sorvane::bench::VirtualPads pads(1);
+    if (!pads.Ready(1)) {
+        std::fprintf(stderr, "SDL virtual pads unavailable\n");
+        return 1;
+    }
+    TApplication application(argc, argv);
+    sorvane::ui::PrepareApplication(application);
+    application.CreateForm(Form1);
+    Form1->show();
+    Form1->activateWindow();
+    for (int i = 0; i < 200 && !Form1->isActiveWindow(); ++i) RunEvents(10);
+    if (Form1->JoypadCount != 1 || !Form1->isActiveWindow()) {
+        std::fprintf(stderr, "window without its pad, or not active\n");
+        return 1;
+    }
+    static_assert(kBoundButton == 0, "BenchPads holds button 0 of the first pad");
+
+    benchmark::RegisterBenchmark("BM_LivePadTick", BM_LivePadTick);
+    benchmark::RegisterBenchmark("BM_LivePadTickChanging/bound", BM_LivePadTickChanging,
+                                 pads.Pads().front(), kToggledButton);
+    benchmark::RegisterBenchmark("BM_LivePadTickChanging/unbound", BM_LivePadTickChanging,
+                                 pads.Pads().front(), kUnboundButton);
+    benchmark::RegisterBenchmark("BM_WatchTick", BM_WatchTick);
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double live = MeasuredShare(Form1->JoyPadSheet, seconds);
+    const bool polled = Form1->LivePadTimer->Enabled() && Form1->ShotSettingBox->font().bold();
+    const double pressing = MeasuredShare(Form1->JoyPadSheet, seconds, pads.Pads().front());
+    const double other = MeasuredShare(Form1->SoundSheet, seconds);
+    std::printf(
+        "measured over %d s each: joypad page %s %.3f %% of a core, with two presses a second "
+        "%.3f %%, another page %.3f %%\n",
+        seconds, polled ? "(polling)" : "(NOT polling)", live * 100.0, pressing * 100.0,
+        other * 100.0);
+    benchmark::Shutdown();
+    return 0;
+}

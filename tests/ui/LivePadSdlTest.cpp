@@ -1,0 +1,95 @@
+// The first joypad live on the joypad page, end to end: the SDL backend
+// behind the input layer, an SDL virtual joystick in place of a pad and the
+// window's own 50 ms timer running in the event loop.
+#include <SDL.h>
+
+#include <QPalette>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dinput/DInputBackend.h"
+#include "tests/dinput/VirtualPads.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Unit1.h"
+
+namespace sorvane::ui::test {
+namespace {
+
+class LivePadSdlTest : public WindowTest {
+protected:
+    // The window fixture installs the joypad double; this test wants the
+    // program's own backend.
+    LivePadSdlTest() : previous_(SetDInputBackend(nullptr)) {}
+
+    ~LivePadSdlTest() override {
+        // The window releases its devices before the pad is unplugged and
+        // before SDL's joystick subsystem is stopped.
+        StopWindows();
+        pad_.reset();
+        SetDInputBackend(previous_);
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
+        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
+    }
+
+    DInputBackend* previous_;
+    SdlJoysticks sdl_;
+    std::unique_ptr<VirtualPad> pad_;
+};
+
+TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
+    pad_ = std::make_unique<VirtualPad>(2, 8, 0);
+    ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    WriteInf({{"SHOT", "0"},
+              {"BOMB", "6"},
+              {"CHANGE", "2"},
+              {"REVERSE", "3"},
+              {"PAUSE", "4"},
+              {"SSHOT", "5"}});
+    StartWindow();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_EQ(Form1->JoypadCount, 1);
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    ASSERT_EQ(Form1->LivePadTimer->Interval(), 50);
+    const std::optional<std::string> file = InfBytes();
+
+    pad_->Button(6, true);
+    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+    EXPECT_EQ(U8(Form1->GroupBox7->title()), "ボタンの機能設定　（ボタン7）");
+    EXPECT_EQ(Form1->BombSettingBox->palette().color(QPalette::Active, QPalette::WindowText),
+              Form1->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_FALSE(Form1->ShotSettingBox->font().bold());
+    EXPECT_FALSE(Form1->BombButtonBox->font().bold());
+
+    pad_->Button(7, true);
+    ASSERT_TRUE(RunUntil(
+        [] { return U8(Form1->GroupBox7->title()) == "ボタンの機能設定　（ボタン7・ボタン8）"; }));
+    pad_->Button(6, false);
+    pad_->Button(7, false);
+    ASSERT_TRUE(RunUntil([] { return !Form1->BombSettingBox->font().bold(); }));
+    EXPECT_EQ(U8(Form1->GroupBox7->title()), "ボタンの機能設定");
+    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetFont));
+    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetPalette));
+
+    // Held while the page goes: the light goes with it and comes back with the page.
+    pad_->Button(6, true);
+    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+    Form1->PageControl1->SetActivePage(Form1->SoundSheet);
+    EXPECT_FALSE(Form1->BombSettingBox->font().bold());
+    QTest::qWait(120);
+    EXPECT_FALSE(Form1->BombSettingBox->font().bold());
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+
+    EXPECT_FALSE(Form1->Modified);
+    EXPECT_EQ(InfBytes(), file);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+}  // namespace sorvane::ui::test

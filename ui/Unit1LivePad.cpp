@@ -1,0 +1,181 @@
+// The first joypad, live on the joypad page: while the page shows in the
+// active window, every 50 ms the window reads joypad 0 as the capture does and
+// lights the caption of each function box whose list selects a held button
+// (bold, in the palette's highlight colour); the group's caption names the
+// held buttons, also those no list selects, so that a player can find the
+// number of any button. Nothing here touches the settings, Modified, the file
+// or the pane.
+//
+// The poll runs only while it cannot get in anyone's way: it stops on another
+// page, in an inactive window (the player went back to the game), during a
+// capture (which has its prompts and reads the pad itself), while a message
+// box or the About box waits for an answer, and without a usable joypad. When
+// it stops, every box looks exactly as before.
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+#include "platform/vcl/MessageBox.h"
+#include "ui/JoypadFunctions.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+using sorvane::ui::kJoypadFunctions;
+
+namespace {
+
+// The texts of the group caption, in one place.
+constexpr char kGroupCaption[] = "ボタンの機能設定";
+// %1: the held buttons, joined by kHeldSeparator.
+constexpr char kGroupCaptionHeld[] = "ボタンの機能設定　（%1）";
+// %1: a button counted from 1, as the lists count.
+constexpr char kHeldButton[] = "ボタン%1";
+constexpr char kHeldSeparator[] = "・";
+
+constexpr int kLivePadInterval = 50;  // the capture's rate: no press a player makes is missed
+constexpr int kRecordButtons = static_cast<int>(sizeof JoyButtonState{}.Button);
+
+QString GroupCaption(std::uint32_t held) {
+    if (held == 0) return QString::fromUtf8(kGroupCaption);
+    QStringList buttons;
+    for (int button = 0; button < kRecordButtons; ++button) {
+        if ((held >> button & 1u) != 0) buttons << QString::fromUtf8(kHeldButton).arg(button + 1);
+    }
+    return QString::fromUtf8(kGroupCaptionHeld)
+        .arg(buttons.join(QString::fromUtf8(kHeldSeparator)));
+}
+
+std::uint32_t HeldButtons(const JoyButtonState& record) {
+    std::uint32_t held = 0;
+    for (int button = 0; button < kRecordButtons; ++button) {
+        if (record.Button[button] != 0) held |= 1u << button;
+    }
+    return held;
+}
+
+// Lights or restores a function box's caption. A box passes its font and
+// palette on to the list inside, so while the box is lit the list holds its
+// own weight and text colour, as they were.
+void LightBox(QGroupBox* box, QWidget* list, bool lit) {
+    if (!lit) {
+        // Neither had a font or palette of its own: both inherit again.
+        box->setFont(QFont());
+        box->setPalette(QPalette());
+        list->setFont(QFont());
+        list->setPalette(QPalette());
+        return;
+    }
+    QFont listFont = list->font();
+    listFont.setWeight(listFont.weight());
+    QPalette listPalette = list->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        listPalette.setColor(group, QPalette::WindowText,
+                             listPalette.color(group, QPalette::WindowText));
+    list->setFont(listFont);
+    list->setPalette(listPalette);
+
+    QFont boxFont = box->font();
+    boxFont.setBold(true);
+    QPalette boxPalette = box->palette();
+    // The group box draws its caption in the window-text colour.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        boxPalette.setColor(group, QPalette::WindowText,
+                            boxPalette.color(group, QPalette::Highlight));
+    box->setFont(boxFont);
+    box->setPalette(boxPalette);
+}
+
+// Tells the window when it gains or loses the activation, or is shown or hidden.
+class WindowStateWatch final : public QObject {
+public:
+    WindowStateWatch(QWidget* window, std::function<void()> changed)
+        : QObject(window), changed_(std::move(changed)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ActivationChange:
+            case QEvent::Show:
+            case QEvent::Hide:
+                changed_();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+// A message box or the About box waits for the user's answer; a real one runs
+// its own event loop, in which the timer would go on ticking.
+bool ModalOpen() {
+    return MessageBoxOpen() || QApplication::activeModalWidget() != nullptr ||
+           (AboutDialog != nullptr && AboutDialog->IsModal());
+}
+
+}  // namespace
+
+void TForm1::WatchLivePad() {
+    LivePadTimer = new TTimer(this);
+    LivePadTimer->SetInterval(kLivePadInterval);
+    LivePadTimer->OnTimer = [this](TObject* s) { LivePadTimerTimer(s); };
+    livePadWatch = new WindowStateWatch(this, [this] { UpdateLivePad(); });
+    connect(PageControl1, &QTabWidget::currentChanged, livePadWatch, [this] { UpdateLivePad(); });
+    UpdateLivePad();
+}
+
+bool TForm1::LivePadMayRun() {
+    return PageControl1->ActivePage() == JoyPadSheet && isActiveWindow() && !Timer1->Enabled() &&
+           JoypadCount > 0;
+}
+
+void TForm1::UpdateLivePad() {
+    const bool run = LivePadMayRun();
+    if (!run) ShowHeldButtons(0);
+    // Enabling a running timer would restart its interval.
+    if (LivePadTimer->Enabled() != run) LivePadTimer->SetEnabled(run);
+}
+
+void TForm1::LivePadTimerTimer(TObject*) {
+    if (!LivePadMayRun()) {
+        UpdateLivePad();
+        return;
+    }
+    // The box asks about what the window shows; it goes on once answered.
+    if (ModalOpen()) {
+        ShowHeldButtons(0);
+        return;
+    }
+    // The capture's own sequence of reads, into a record of the page's own:
+    // the capture's snapshots stay as the last capture left them.
+    Input.KeepPreviousKeys();
+    Input.Update();
+    Input.GetJoyButton(livePad, 0);
+    ShowHeldButtons(HeldButtons(livePad));
+}
+
+void TForm1::ShowHeldButtons(std::uint32_t held) {
+    for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f) {
+        const auto& function = kJoypadFunctions[f];
+        // A list without a selection lights nothing.
+        const int selected = (this->*function.list)->ItemIndex();
+        const bool lit = selected >= 0 && selected < kRecordButtons && (held >> selected & 1u) != 0;
+        if (lit == litBoxes[f]) continue;
+        LightBox(this->*function.box, this->*function.list, lit);
+        litBoxes[f] = lit;
+    }
+    if (held == shownHeld) return;
+    GroupBox7->setTitle(GroupCaption(held));
+    shownHeld = held;
+}
