@@ -12,27 +12,27 @@
     <name>InfMessage</name>
     <message>
         <source>ファイル[%1]が開けません。</source>
-        <translation>Cannot open the file "%1".</translation>
+        <translation>Cannot open the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>ファイル[%1]が読み込めません。</source>
-        <translation>Cannot read the file "%1".</translation>
+        <translation>Cannot read the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>ファイル[%1]に書き込めません。</source>
-        <translation>Cannot write the file "%1".</translation>
+        <translation>Cannot write the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>ファイル[%1]が解析できません。行番号:%2:%3</source>
-        <translation>Cannot understand the file "%1", line %2: %3</translation>
+        <translation>Cannot understand the file &quot;%1&quot;, line %2: %3</translation>
     </message>
     <message>
         <source>アイテム[%1]が読み込めませんでした。</source>
-        <translation>Could not read the setting "%1".</translation>
+        <translation>Could not read the setting &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>アイテム[%1]は数字以外の文字が使用されています。</source>
-        <translation>The setting "%1" holds something other than digits.</translation>
+        <translation>The setting &quot;%1&quot; holds something other than digits.</translation>
     </message>
     <message>
         <source>指定されたアイテムのデータ長が255文字を超えました。</source>
@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>アイテム[%1]が追加できません。アイテム数が上限の128個に達しています。</source>
-        <translation>Cannot add the setting "%1": the file already holds the most it can, 128.</translation>
+        <translation>Cannot add the setting &quot;%1&quot;: the file already holds the most it can, 128.</translation>
     </message>
     <message>
         <source>アイテム名が指定されていません。</source>
@@ -328,7 +328,7 @@
         <translation>Messages</translation>
     </message>
     <message>
-        <source>【　ウィンドウモード　】通常のウィンドウでゲームをプレイします。
+        <source>【&#x3000;ウィンドウモード&#x3000;】通常のウィンドウでゲームをプレイします。
 【フルスクリーンモード】ディスプレイ全体を占有しプレイします。</source>
         <translation>[Window] Play the game in a normal window.
 [Full screen] Play the game on the whole display.</translation>
@@ -446,7 +446,7 @@ The game cannot be played properly with it.</translation>
         <translation>Joypads connected:%1</translation>
     </message>
     <message>
-        <source>　ボタン数:%1</source>
+        <source>&#x3000;ボタン数:%1</source>
         <translation>  Buttons:%1</translation>
     </message>
     <message>
@@ -460,6 +460,14 @@ The game cannot be played properly with it.</translation>
     <message>
         <source>ファイル[Sorvane.inf]は他のプログラムによって変更されていました。変更していない設定はファイルの値を残しました。</source>
         <translation>Sorvane.inf had been changed by another program. Settings you did not change keep the values from the file.</translation>
+    </message>
+    <message>
+        <source>ボタンの機能設定&#x3000;（%1）</source>
+        <translation>Button functions (%1)</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>, </translation>
     </message>
 </context>
 </TS>

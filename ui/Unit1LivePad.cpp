@@ -29,25 +29,27 @@ using sorvane::ui::kJoypadFunctions;
 
 namespace {
 
-// The texts of the group caption, in one place.
-constexpr char kGroupCaption[] = "ボタンの機能設定";
+// The texts of the group caption, in one place; source texts of the window's
+// translation, like the window description's own caption of the group.
+constexpr const char* kGroupCaption = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定");
 // %1: the held buttons, joined by kHeldSeparator.
-constexpr char kGroupCaptionHeld[] = "ボタンの機能設定　（%1）";
+constexpr const char* kGroupCaptionHeld = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定　（%1）");
 // %1: a button counted from 1, as the lists count.
-constexpr char kHeldButton[] = "ボタン%1";
-constexpr char kHeldSeparator[] = "・";
+constexpr const char* kHeldButton = QT_TRANSLATE_NOOP("TForm1", "ボタン%1");
+constexpr const char* kHeldSeparator = QT_TRANSLATE_NOOP("TForm1", "・");
+
+QString Text(const char* source) { return QCoreApplication::translate("TForm1", source); }
 
 constexpr int kLivePadInterval = 50;  // the capture's rate: no press a player makes is missed
 constexpr int kRecordButtons = static_cast<int>(sizeof JoyButtonState{}.Button);
 
 QString GroupCaption(std::uint32_t held) {
-    if (held == 0) return QString::fromUtf8(kGroupCaption);
+    if (held == 0) return Text(kGroupCaption);
     QStringList buttons;
     for (int button = 0; button < kRecordButtons; ++button) {
-        if ((held >> button & 1u) != 0) buttons << QString::fromUtf8(kHeldButton).arg(button + 1);
+        if ((held >> button & 1u) != 0) buttons << Text(kHeldButton).arg(button + 1);
     }
-    return QString::fromUtf8(kGroupCaptionHeld)
-        .arg(buttons.join(QString::fromUtf8(kHeldSeparator)));
+    return Text(kGroupCaptionHeld).arg(buttons.join(Text(kHeldSeparator)));
 }
 
 std::uint32_t HeldButtons(const JoyButtonState& record) {

@@ -43,6 +43,9 @@ public:
     /// hook's answer. Calling it on a form that is already shown modally returns mrNone.
     int ShowModal();
 
+    /// True while the form is shown modally (real showing or through the hook).
+    bool IsModal() const { return modal_; }
+
     QString Caption() const { return windowTitle(); }
 
     /// The native window handle, for the input layer; creates the native window if needed.
