@@ -21,10 +21,13 @@ if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
 fi
 rm -f "$prefix.log"
 
-# Every installed file, and nothing else (no libraries, headers or test programs).
+# Every installed file, and nothing else (no libraries, headers or test programs);
+# the copyright and changelog are the ones a Debian package must carry.
 expected=$(sort <<EOF_FILES
 bin/sorvane-config
 share/applications/$id.desktop
+share/doc/sorvane-config/changelog.gz
+share/doc/sorvane-config/copyright
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/32x32/apps/$id.png
