@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -211,6 +212,22 @@ TEST_F(EnglishWindowTest, QuestionsAndTheirButtons) {
     SetMessageBoxHook(hook);
     std::sort(buttons.begin(), buttons.end());
     EXPECT_EQ(buttons, (std::vector<std::string>{"&No", "&Yes", "Cancel"}));
+}
+
+TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
+    AttachPads({8});
+    StartWindow();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    fake.Pad(0).SetButton(2, true);
+    fake.Pad(0).SetButton(6, true);
+    Form1->LivePadTimerTimer(Form1->LivePadTimer);
+    EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions (Button 3, Button 7)");
+    ExpectNothingCutOff(Form1);
+    fake.Pad(0).Reset();
+    Form1->LivePadTimerTimer(Form1->LivePadTimer);
+    EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions");
 }
 
 TEST_F(EnglishWindowTest, ChooserTitle) {
