@@ -59,7 +59,7 @@ std::optional<fs::path> EntryShownAs(const fs::path& parent, const QString& show
     std::error_code error;
     for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, error), end;
          !error && it != end; it.increment(error)) {
-        const std::string& name = it->path().filename().native();
+        const std::string name = it->path().filename().native();  // filename() is a temporary
         if (QFile::decodeName(QByteArray::fromStdString(name)) != shown) continue;
         if (found) return std::nullopt;  // two names look alike: neither is taken
         found = it->path().filename();
