@@ -12,11 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/CpuTimeReporter.h"
 #include "bench/input/BenchPads.h"
 #include "input/COrunInput.h"
 
@@ -58,45 +59,20 @@ void BM_BareSdlUpdate(benchmark::State& state) {
 BENCHMARK(BM_JoypadsChanged)->Arg(0)->Arg(1)->Arg(16)->ArgName("pads");
 BENCHMARK(BM_BareSdlUpdate)->Arg(0)->Arg(1)->Arg(16)->ArgName("pads");
 
-// Prints, after the usual table, the check's CPU time over a bare refresh and
-// the share of one core that two checks a second take.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                seconds_[run.run_name.str()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The check's CPU time over a bare refresh, and the share of one core that
+// two checks a second take.
+void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
+    for (const char* pads : {"0", "1", "16"}) {
+        const std::string suffix = std::string("/pads:") + pads;
+        const std::optional<double> check = runs.Seconds("BM_JoypadsChanged" + suffix);
+        const std::optional<double> bare = runs.Seconds("BM_BareSdlUpdate" + suffix);
+        if (!check || !bare) continue;
+        std::printf(
+            "pads %2s: check / bare refresh = %.2f, %.0f checks a second = %.5f %% of a core\n",
+            pads, *check / *bare, kChecksPerSecond, *check * kChecksPerSecond * 100.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* pads : {"0", "1", "16"}) {
-            const std::string suffix = std::string("/pads:") + pads;
-            const auto check = seconds_.find("BM_JoypadsChanged" + suffix);
-            const auto bare = seconds_.find("BM_BareSdlUpdate" + suffix);
-            if (check == seconds_.end() || bare == seconds_.end()) continue;
-            std::printf(
-                "pads %2s: check / bare refresh = %.2f, %.0f checks a second = %.5f %% of a core\n",
-                pads, check->second / bare->second, kChecksPerSecond,
-                check->second * kChecksPerSecond * 100.0);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return sorvane::bench::RunBenchmarks(argc, argv, PrintShares); }

@@ -12,12 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/CpuTimeReporter.h"
 #include "bench/input/BenchPads.h"
 #include "input/COrunInput.h"
 
@@ -88,45 +89,19 @@ BENCHMARK(BM_COrunInputUpdate)->Arg(1)->Arg(16)->ArgName("pads");
 BENCHMARK(BM_BareSdlReads)->Arg(1)->Arg(16)->ArgName("pads");
 BENCHMARK(BM_BareSdlReadsUpdatePerPad)->Arg(1)->Arg(16)->ArgName("pads");
 
-// Prints, after the usual table, each Update's CPU time over the bare reads of
-// the same number of pads.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // A single run, or the median of repetitions when there are several.
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Each Update's CPU time over the bare reads of the same number of pads.
+void PrintRatios(const sorvane::bench::CpuTimeReporter& runs) {
+    for (const char* pads : {"1", "16"}) {
+        const std::string suffix = std::string("/pads:") + pads;
+        const std::optional<double> update = runs.Seconds("BM_COrunInputUpdate" + suffix);
+        const std::optional<double> bare = runs.Seconds("BM_BareSdlReads" + suffix);
+        const std::optional<double> perPad = runs.Seconds("BM_BareSdlReadsUpdatePerPad" + suffix);
+        if (!update || !bare || !perPad) continue;
+        std::printf("pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n",
+                    pads, *update / *bare, *update / *perPad);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* pads : {"1", "16"}) {
-            const std::string suffix = std::string("/pads:") + pads;
-            const auto update = times_.find("BM_COrunInputUpdate" + suffix);
-            const auto bare = times_.find("BM_BareSdlReads" + suffix);
-            const auto per_pad = times_.find("BM_BareSdlReadsUpdatePerPad" + suffix);
-            if (update == times_.end() || bare == times_.end() || per_pad == times_.end()) continue;
-            std::printf(
-                "pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n", pads,
-                update->second / bare->second, update->second / per_pad->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return sorvane::bench::RunBenchmarks(argc, argv, PrintRatios); }

@@ -15,11 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/CpuTimeReporter.h"
 #include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
 #include "settings/GameSettings.h"
@@ -346,50 +347,25 @@ void BM_IdleFileCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFileCheck);
 
-// Prints, after the usual table (CPU times, as the machine may be busy),
-// the share of one core that the idle check
-// takes at two checks a second, and what the shared saves add to the save of
-// before, against one Load.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                seconds_[run.run_name.str()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The share of one core that the idle check takes at two checks a second,
+// and what the shared saves add to the save of before, against one Load (CPU
+// times, as the machine may be busy).
+void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
+    if (const std::optional<double> idle = runs.Seconds("BM_IdleFileCheck")) {
+        std::printf("idle file check: %.2f us, 2 checks a second = %.5f %% of a core\n",
+                    *idle * 1e6, *idle * 2 * 100.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto idle = seconds_.find("BM_IdleFileCheck");
-        if (idle != seconds_.end()) {
-            std::printf("idle file check: %.2f us, 2 checks a second = %.5f %% of a core\n",
-                        idle->second * 1e6, idle->second * 2 * 100.0);
-        }
-        const auto load = seconds_.find("BM_StoreLoad");
-        const auto before = seconds_.find("BM_WindowSave/form:0");
-        if (load == seconds_.end() || before == seconds_.end()) return;
-        for (const char* form : {"1", "2"}) {
-            const auto save = seconds_.find(std::string("BM_WindowSave/form:") + form);
-            if (save == seconds_.end()) continue;
-            std::printf("save form %s adds %.2f us to the save of before = %.2f Loads\n", form,
-                        (save->second - before->second) * 1e6,
-                        (save->second - before->second) / load->second);
-        }
+    const std::optional<double> load = runs.Seconds("BM_StoreLoad");
+    const std::optional<double> before = runs.Seconds("BM_WindowSave/form:0");
+    if (!load || !before) return;
+    for (const char* form : {"1", "2"}) {
+        const std::optional<double> save = runs.Seconds(std::string("BM_WindowSave/form:") + form);
+        if (!save) continue;
+        std::printf("save form %s adds %.2f us to the save of before = %.2f Loads\n", form,
+                    (*save - *before) * 1e6, (*save - *before) / *load);
     }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return sorvane::bench::RunBenchmarks(argc, argv, PrintShares); }

@@ -29,10 +29,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/common/CpuTimeReporter.h"
 #include "bench/input/BenchPads.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/ApplicationSetup.h"
@@ -112,41 +113,24 @@ void BM_WatchTick(benchmark::State& state) {
     }
 }
 
-// Keeps the CPU time per tick; prints the shares after the usual table.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                seconds_[run.run_name.str()] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The shares of a core, from the CPU time per tick.
+void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
+    const std::optional<double> watch = runs.Seconds("BM_WatchTick");
+    const double other = watch ? *watch * kWatchTicksPerSecond : 0.0;
+    if (watch)
+        std::printf("another page: the watch, %.0f ticks a second = %.4f %% of a core\n",
+                    kWatchTicksPerSecond, other * 100.0);
+    for (const char* name :
+         {"BM_LivePadTick", "BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
+        const std::optional<double> live = runs.Seconds(name);
+        if (!live) continue;
+        std::printf(
+            "joypad page (%s): %.0f live ticks + the watch = %.4f %% of a core "
+            "(%.4f %% more than another page)\n",
+            name, kLiveTicksPerSecond, (*live * kLiveTicksPerSecond + other) * 100.0,
+            *live * kLiveTicksPerSecond * 100.0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto watch = seconds_.find("BM_WatchTick");
-        const double other = watch == seconds_.end() ? 0.0 : watch->second * kWatchTicksPerSecond;
-        if (watch != seconds_.end())
-            std::printf("another page: the watch, %.0f ticks a second = %.4f %% of a core\n",
-                        kWatchTicksPerSecond, other * 100.0);
-        for (const char* name :
-             {"BM_LivePadTick", "BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
-            const auto live = seconds_.find(name);
-            if (live == seconds_.end()) continue;
-            std::printf(
-                "joypad page (%s): %.0f live ticks + the watch = %.4f %% of a core "
-                "(%.4f %% more than another page)\n",
-                name, kLiveTicksPerSecond, (live->second * kLiveTicksPerSecond + other) * 100.0,
-                live->second * kLiveTicksPerSecond * 100.0);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 // The window on its own timers for `seconds`: CPU time over wall time. With
 // `pad`, a bound button goes down and up again twice a second meanwhile, as
@@ -220,7 +204,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_LivePadTickChanging/unbound", BM_LivePadTickChanging,
                                  pads.Pads().front(), kUnboundButton);
     benchmark::RegisterBenchmark("BM_WatchTick", BM_WatchTick);
-    ShareReporter reporter;
+    sorvane::bench::CpuTimeReporter reporter(PrintShares);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double live = MeasuredShare(Form1->JoyPadSheet, seconds);

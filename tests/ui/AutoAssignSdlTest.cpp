@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dinput/DInputBackend.h"
-#include "tests/dinput/VirtualPads.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/SdlWindowTest.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1AutoAssign.h"
@@ -20,33 +18,10 @@
 namespace sorvane::ui::test {
 namespace {
 
-class AutoAssignSdlTest : public WindowTest {
-protected:
-    // The window fixture installs the joypad double; this test wants the
-    // program's own backend.
-    AutoAssignSdlTest() : previous_(SetDInputBackend(nullptr)) {}
-
-    ~AutoAssignSdlTest() override {
-        // The window releases its devices before the pad is unplugged and
-        // before SDL's joystick subsystem is stopped.
-        StopWindows();
-        pad_.reset();
-        SetDInputBackend(previous_);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
-        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
-    }
-
-    DInputBackend* previous_;
-    SdlJoysticks sdl_;
-    std::unique_ptr<VirtualPad> pad_;
-};
+using AutoAssignSdlTest = SdlWindowTest;
 
 TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
-    pad_ = std::make_unique<VirtualPad>(2, 8, 0);
-    ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    ASSERT_NO_FATAL_FAILURE(PlugIn(8));
     WriteInf({{"SHOT", "0"},
               {"BOMB", "1"},
               {"CHANGE", "2"},

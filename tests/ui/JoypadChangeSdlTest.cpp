@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dinput/DInputBackend.h"
-#include "tests/dinput/VirtualPads.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/SdlWindowTest.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1AutoAssign.h"
@@ -20,30 +18,8 @@ namespace {
 
 const char kNoJoypad[] = "ジョイパッドを検出できませんでした。";
 
-class JoypadChangeSdlTest : public WindowTest {
+class JoypadChangeSdlTest : public SdlWindowTest {
 protected:
-    // The window fixture installs the joypad double; this test wants the
-    // program's own backend.
-    JoypadChangeSdlTest() : previous_(SetDInputBackend(nullptr)) {}
-
-    ~JoypadChangeSdlTest() override {
-        // The window releases its devices before the pads are unplugged and
-        // before SDL's joystick subsystem is stopped.
-        StopWindows();
-        pad_.reset();
-        SetDInputBackend(previous_);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
-        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
-    }
-
-    void PlugIn(int buttons) {
-        pad_ = std::make_unique<VirtualPad>(2, buttons, 0);
-        ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
-    }
-
     /// Presses `button` until the capture has taken it, then releases it
     /// until a tick has seen that (unless that was the last capture).
     void Press(int button) {
@@ -62,10 +38,6 @@ protected:
             entries.push_back((Form1->*function.list)->count());
         return entries;
     }
-
-    DInputBackend* previous_;
-    SdlJoysticks sdl_;
-    std::unique_ptr<VirtualPad> pad_;
 };
 
 TEST_F(JoypadChangeSdlTest, PadPluggedInAfterStartPulledOutMidCaptureAndBackCapturesAndSaves) {

@@ -9,41 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/dinput/DInputBackend.h"
-#include "tests/dinput/VirtualPads.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/SdlWindowTest.h"
 #include "ui/Unit1.h"
 
 namespace sorvane::ui::test {
 namespace {
 
-class LivePadSdlTest : public WindowTest {
-protected:
-    // The window fixture installs the joypad double; this test wants the
-    // program's own backend.
-    LivePadSdlTest() : previous_(SetDInputBackend(nullptr)) {}
-
-    ~LivePadSdlTest() override {
-        // The window releases its devices before the pad is unplugged and
-        // before SDL's joystick subsystem is stopped.
-        StopWindows();
-        pad_.reset();
-        SetDInputBackend(previous_);
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
-        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
-    }
-
-    DInputBackend* previous_;
-    SdlJoysticks sdl_;
-    std::unique_ptr<VirtualPad> pad_;
-};
+using LivePadSdlTest = SdlWindowTest;
 
 TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
-    pad_ = std::make_unique<VirtualPad>(2, 8, 0);
-    ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    ASSERT_NO_FATAL_FAILURE(PlugIn(8));
     WriteInf({{"SHOT", "0"},
               {"BOMB", "6"},
               {"CHANGE", "2"},
