@@ -20,6 +20,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/vcl/EventBinder.h"
 #include "platform/vcl/MessageBox.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
@@ -131,7 +132,8 @@ bool ModalOpen() {
 void TForm1::WatchLivePad() {
     LivePadTimer = new TTimer(this);
     LivePadTimer->SetInterval(kLivePadInterval);
-    LivePadTimer->OnTimer = [this](TObject* s) { LivePadTimerTimer(s); };
+    const EventBinder Bind(this);
+    Bind(LivePadTimer, &TForm1::LivePadTimerTimer);
     livePadWatch = new WindowStateWatch(this, [this] { UpdateLivePad(); });
     connect(PageControl1, &QTabWidget::currentChanged, livePadWatch, [this] { UpdateLivePad(); });
     UpdateLivePad();
