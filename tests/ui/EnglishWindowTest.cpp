@@ -52,13 +52,7 @@ TEST_F(EnglishWindowTest, NoJapaneseOnAnyPageInTheAboutBoxOrThePane) {
 TEST_F(EnglishWindowTest, EveryTextFitsItsRoom) {
     AttachPads({16});
     StartWindow();
-    ExpectNothingCutOff(Form1);
-    ExpectNothingCutOff(AboutDialog);
-    ClickItem(Form1->ControlSettingGroup, 1);
-    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
-    Click(Form1->AutoSetting);  // the button's caption while capturing
-    ExpectNothingCutOff(Form1);
-    Click(Form1->AutoSetting);
+    for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
 
 struct KeyText {

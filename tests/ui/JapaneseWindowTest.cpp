@@ -18,23 +18,12 @@
 namespace sorvane::ui::test {
 namespace {
 
-class JapaneseWindowTest : public WindowTest {
-protected:
-    static void ExpectNothingCutOff(QWidget* window) {
-        for (const std::string& problem : CutOffTexts(window)) ADD_FAILURE() << problem;
-    }
-};
+using JapaneseWindowTest = WindowTest;
 
 TEST_F(JapaneseWindowTest, EveryTextFitsItsRoom) {
     AttachPads({16});
     StartWindow();
-    ExpectNothingCutOff(Form1);
-    ExpectNothingCutOff(AboutDialog);
-    ClickItem(Form1->ControlSettingGroup, 1);
-    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
-    Click(Form1->AutoSetting);  // the button's caption while capturing
-    ExpectNothingCutOff(Form1);
-    Click(Form1->AutoSetting);
+    for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
 
 TEST_F(JapaneseWindowTest, FolderChooserSpeaksJapanese) {

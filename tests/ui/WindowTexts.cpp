@@ -13,6 +13,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <set>
+#include <utility>
+
+#include "tests/ui/WindowFixture.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace sorvane::ui::test {
 
@@ -149,6 +154,21 @@ std::vector<std::string> CutOffTexts(QWidget* window) {
             }
         }
     });
+    return problems;
+}
+
+std::vector<std::string> CutOffTextsInEveryState() {
+    std::vector<std::string> problems;
+    const auto take = [&problems](QWidget* window) {
+        for (std::string& problem : CutOffTexts(window)) problems.push_back(std::move(problem));
+    };
+    take(Form1);
+    take(AboutDialog);
+    ClickItem(Form1->ControlSettingGroup, 1);  // the pinpoint captions
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    Click(Form1->AutoSetting);  // the button's caption while capturing
+    take(Form1);
+    Click(Form1->AutoSetting);
     return problems;
 }
 

@@ -33,4 +33,9 @@ bool HasJapanese(const QString& text);
 /// entries, the tabs); empty when everything fits.
 std::vector<std::string> CutOffTexts(QWidget* window);
 
+/// CutOffTexts of the started main window and the About box in every state
+/// that changes their texts: as started, with the pinpoint captions, and with
+/// the capture button's caption while a capture runs (cancelled again after).
+std::vector<std::string> CutOffTextsInEveryState();
+
 }  // namespace sorvane::ui::test
