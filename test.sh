@@ -14,25 +14,50 @@ status=0
 summary=()
 passed=0
 failed=0
+timings=()
+
+# CPU seconds used so far by finished child processes (user + system). The
+# builtin runs in this shell (a subshell would count only its own children).
+times_file=$(mktemp)
+children_cpu() {
+  times >"$times_file"
+  cpu_now=$(tail -n 1 "$times_file" | tr -d s |
+    awk '{ t = 0; for (i = 1; i <= NF; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }')
+}
+# step_begin / step_end NAME: the wall and CPU time of one step, for the summary.
+step_begin() {
+  children_cpu
+  step_wall=$SECONDS step_cpu=$cpu_now
+}
+step_end() {
+  children_cpu
+  timings+=("$(printf '%-26s %5d s wall %6d s CPU' "$1" $((SECONDS - step_wall)) $((cpu_now - step_cpu)))")
+}
 
 echo "=== format"
+step_begin
 if scripts/check-format.sh; then
   summary+=("format: passed")
 else
   summary+=("format: FAILED")
   status=1
 fi
+step_end format
 
 # run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
 run_preset() {
   local preset=$1 ctest_jobs=${2:-$jobs}
   echo "=== $preset: configure and build"
+  step_begin
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
     echo "test.sh: $preset build failed" >&2
     summary+=("$preset: build FAILED")
     status=1
+    step_end "$preset build"
     return
   fi
+  step_end "$preset build"
+  step_begin
   echo "=== $preset: tests"
   local log rc
   log=$(mktemp)
@@ -49,18 +74,21 @@ run_preset() {
     passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
   fi
   rm -f "$log"
+  step_end "$preset tests"
 }
 
 # --- The English translation ---------------------------------------------------
 # Every text the window shows has its finished English (lupdate over the
 # sources, then lrelease).
 echo "=== translations"
+step_begin
 if scripts/check-translations.sh; then
   summary+=("translations: passed")
 else
   summary+=("translations: FAILED")
   status=1
 fi
+step_end translations
 
 run_preset ci
 run_preset asan
@@ -78,12 +106,14 @@ if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/n
   wine_prefix=$(mktemp -d)
   export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wineserver -p
+  step_begin
   wineboot -i >"$wine_prefix.log" 2>&1 &
   wine_boot=$!
   cmake --preset windows-core >/dev/null && cmake --build --preset windows-core -j "$jobs" >/dev/null
   if ! wait "$wine_boot"; then
     cat "$wine_prefix.log"
   fi
+  step_end "windows-core prefix, build"
   # Configures and builds again (nothing left to do), then runs and counts.
   # A case is one Wine process that mostly waits for Wine to start it, so
   # several run at once.
@@ -100,6 +130,7 @@ summary+=("windows-core: step took $((SECONDS - windows_start)) s")
 # A short, bounded fuzz run of the settings parser (clang's libFuzzer).
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "=== fuzz: build and run for 20 s"
+  step_begin
   if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs"; then
     for target in build/fuzz/fuzz/*/sorvane_fuzz_*; do
       [ -x "$target" ] || continue
@@ -119,6 +150,7 @@ if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/lib
     summary+=("fuzz: build FAILED")
     status=1
   fi
+  step_end fuzz
 else
   summary+=("fuzz: skipped (no clang libFuzzer)")
 fi
@@ -129,6 +161,7 @@ fi
 # removes the package again, so it changes the machine's packages (CI is a
 # throwaway machine and runs as root).
 echo "=== package: build, check, install, start and remove the .deb"
+step_begin
 if tests/package/PackageTest.sh; then
   summary+=("package: passed")
   passed=$((passed + 1))
@@ -137,11 +170,13 @@ else
   failed=$((failed + 1))
   status=1
 fi
+step_end package
 
 # --- lintian on the .deb ------------------------------------------------------
 # The package the block above built, as a distribution would check it: any
 # error or warning fails (informational tags may stay).
 echo "=== lintian: the .deb"
+step_begin
 debs=(build/package/sorvane-config_*.deb)
 if [ -f "${debs[0]}" ] && lintian --fail-on error,warning "${debs[@]}"; then
   summary+=("lintian: passed")
@@ -152,7 +187,13 @@ else
   status=1
 fi
 
+step_end lintian
+
 echo "=== summary"
 printf '%s\n' "${summary[@]}"
+echo "time per step (CPU counts every core):"
+printf '  %s\n' "${timings[@]}"
+echo "total: $SECONDS s wall"
+rm -f "$times_file"
 echo "tests: $passed passed, $failed failed"
 exit $status

@@ -31,11 +31,12 @@ const char kTheirs[] = "SECRET=1\r\n";
 const char kOurs[] = "SHOT=3\r\nWINDOW=1\r\n";
 
 // Runs `body` in a child process and reports whether it ended with status 0
-// within 5 seconds: a call that blocks for good fails instead of hanging.
+// within 60 seconds: a call that blocks for good fails instead of hanging, and
+// a machine that is merely busy never comes near the bound.
 bool ReturnsAtOnce(const std::function<bool()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::alarm(5);
+        ::alarm(60);
         ::_exit(body() ? 0 : 1);
     }
     int status = 0;

@@ -40,7 +40,6 @@ TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
         SCOPED_TRACE("button " + std::to_string(button));
         const std::int32_t step = Form1->AssignStep;
         pad_->Button(button, true);
-        QTest::qWait(120);  // two or three ticks with the button held
         ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
         pad_->Button(button, false);
         // Let a tick see the release, unless that was the last capture.

@@ -346,7 +346,7 @@ TEST_F(AutoAssignTest, CancelledTimerNoLongerTicks) {
     Click(Form1->AutoSetting);  // real 50 ms timer
     Click(Form1->AutoSetting);
     Hold({1});
-    QTest::qWait(200);
+    LetTimersRun(std::chrono::milliseconds(200));  // four rounds of the capture
     EXPECT_EQ(Form1->AssignStep, 0);
     EXPECT_EQ(CaptureLines().back(), kCancelled);
 }
@@ -446,7 +446,7 @@ TEST_F(AutoAssignTest, CloseBoxDuringCaptureAsksAndSavesTheListsAsTheyStand) {
     // The timer goes with the window: no tick reaches released devices.
     StopWindows();
     const std::size_t calls = fake.CallLog().size();
-    QTest::qWait(200);
+    LetTimersRun(std::chrono::milliseconds(200));
     EXPECT_EQ(fake.CallLog().size(), calls);
     EXPECT_TRUE(fake.LiveObjects().empty());
     EXPECT_TRUE(fake.Violations().empty());

@@ -212,7 +212,7 @@ TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
     AttachPads({8});
     StartWindow();
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     fake.Pad(0).SetButton(2, true);
     fake.Pad(0).SetButton(6, true);

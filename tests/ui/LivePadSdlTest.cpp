@@ -27,7 +27,7 @@ TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
               {"SSHOT", "5"}});
     StartWindow();
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     ASSERT_EQ(Form1->JoypadCount, 1);
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     ASSERT_EQ(Form1->LivePadTimer->Interval(), 50);
@@ -56,7 +56,7 @@ TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
     ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
     Form1->PageControl1->SetActivePage(Form1->SoundSheet);
     EXPECT_FALSE(Form1->BombSettingBox->font().bold());
-    QTest::qWait(120);
+    LetTimersRun(std::chrono::milliseconds(150));  // three rounds of the live pad
     EXPECT_FALSE(Form1->BombSettingBox->font().bold());
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));

@@ -76,7 +76,7 @@ protected:
 
     static void ActivateWindow() {
         Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     }
 
     /// One tick of the live poll, as its timer runs it.
@@ -231,7 +231,7 @@ protected:
                 QWidget game;
                 game.show();
                 game.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&game, 60000));
                 ASSERT_FALSE(Form1->isActiveWindow());
                 check();
                 game.hide();

@@ -246,7 +246,7 @@ TEST_F(SharedFileTest, UnsavedChangesAreNotOverwrittenByTheFile) {
     StartWindow();
     ClickItem(Form1->FrameSkipSetting, 2);
     OtherProgramWrites(FullFile({{"FRAMESKIP", "1"}, {"WINDOW", "1"}}));
-    QTest::qWait(1500);  // three rounds of the half-second watch
+    ASSERT_TRUE(RunTicks(Form1->JoypadWatchTimer, 3));  // three rounds of the file watch
     EXPECT_EQ(Form1->FrameSkipSetting->ItemIndex(), 2);
     EXPECT_EQ(Form1->WindowSetting->ItemIndex(), 0);
     EXPECT_TRUE(Form1->Modified);

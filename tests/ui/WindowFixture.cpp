@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TRadioGroup.h"
 #include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTimer.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -177,6 +179,26 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
         QTest::qWait(10);
     }
     return true;
+}
+
+bool RunTicks(TTimer* timer, int ticks) {
+    int seen = 0;
+    TNotifyEvent own = timer->OnTimer;
+    timer->OnTimer = [&](TObject* sender) {
+        if (own) own(sender);
+        ++seen;
+    };
+    const bool ticked = RunUntil([&] { return seen >= ticks; });
+    timer->OnTimer = own;
+    return ticked;
+}
+
+void LetTimersRun(std::chrono::milliseconds span) {
+    bool fired = false;
+    const QObject probe;  // takes the pending shot with it if the wait gives up
+    QTimer::singleShot(span, &probe, [&] { fired = true; });
+    // Without the probe firing, the wait ends only at the bound.
+    EXPECT_TRUE(RunUntil([&] { return fired; }, span + kGenerousWait));
 }
 
 }  // namespace sorvane::ui::test

@@ -27,6 +27,7 @@ class QWidget;
 class TComboBox;
 class TForm;
 class TRadioGroup;
+class TTimer;
 
 namespace sorvane::ui::test {
 
@@ -65,11 +66,22 @@ private:
     void (*previous_handler_)(int) = nullptr;
 };
 
+/// The bound of every wait for a condition. Only a fault ever reaches it: a
+/// loaded machine or a sanitizer build makes timers and processes late, never
+/// wrong, so the bound is far above any normal wait.
+constexpr std::chrono::milliseconds kGenerousWait = std::chrono::seconds(60);
+
 /// Runs the event loop until `done` holds; false after `limit` without it.
-/// For the real timers: the limit is generous, since a loaded machine or a
-/// sanitizer build may make them late.
-bool RunUntil(const std::function<bool()>& done,
-              std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait);
+
+/// Runs the event loop until `timer` has ticked `ticks` more times (its own
+/// handler runs first each time); false if it did not within kGenerousWait.
+bool RunTicks(TTimer* timer, int ticks);
+
+/// Runs the event loop until a probe timer of `span` has fired. Every timer
+/// that was due before it has then had its turn, however late the machine
+/// runs: for checks that something does not happen.
+void LetTimersRun(std::chrono::milliseconds span);
 
 class WindowTest : public ::testing::Test {
 protected:

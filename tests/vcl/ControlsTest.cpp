@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TMemo.h"
@@ -120,7 +121,7 @@ TEST(ComboBoxTest, UsersChoiceWithTheKeysRunsOnChange) {
     List l;
     l.list.SetItemIndex(0);
     l.list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.list, 60000));
     QTest::keyClick(&l.list, Qt::Key_Down);
     EXPECT_EQ(l.list.ItemIndex(), 1);
     EXPECT_EQ(l.changes, 1);
@@ -147,7 +148,7 @@ protected:
 
     void Show() {
         control.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control, 60000));
     }
 
     TPageControl control;
@@ -243,7 +244,7 @@ TEST(MemoTest, UserCannotTypeIntoIt) {
     TMemo memo;
     memo.Append(QStringLiteral("line"));
     memo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo, 60000));
     QTest::keyClicks(&memo, QStringLiteral("typed"));
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("line"));
 }
@@ -252,7 +253,7 @@ TEST(MemoTest, AppendingScrollsTheNewLineIntoView) {
     TMemo memo;
     memo.resize(200, 60);
     memo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo, 60000));
     for (int i = 0; i < 40; ++i) memo.Append(QStringLiteral("line %1").arg(i));
     QScrollBar* bar = memo.verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
@@ -260,6 +261,16 @@ TEST(MemoTest, AppendingScrollsTheNewLineIntoView) {
 }
 
 // --- Timer -----------------------------------------------------------------
+
+// Runs the event loop until a probe timer three times the tested interval has
+// fired: a timer that could tick has then had its turns, however late the
+// machine runs, without a fixed sleep.
+void LetTimersRun() {
+    bool fired = false;
+    const QObject probe;
+    QTimer::singleShot(15, &probe, [&] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000));
+}
 
 TEST(TimerTest, TicksOnlyWhileEnabledWithAPositiveInterval) {
     TTimer timer;
@@ -272,20 +283,20 @@ TEST(TimerTest, TicksOnlyWhileEnabledWithAPositiveInterval) {
     EXPECT_EQ(timer.Interval(), 1000);
 
     timer.SetInterval(5);
-    QTest::qWait(30);
+    LetTimersRun();
     EXPECT_EQ(ticks, 0) << "ticked while disabled";
 
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 2; }, 60000));
 
     timer.SetEnabled(false);
     const int stoppedAt = ticks;
-    QTest::qWait(30);
+    LetTimersRun();
     EXPECT_EQ(ticks, stoppedAt);
 
     timer.SetInterval(0);
     timer.SetEnabled(true);
-    QTest::qWait(30);
+    LetTimersRun();
     EXPECT_EQ(ticks, stoppedAt) << "ticked with interval 0";
 }
 

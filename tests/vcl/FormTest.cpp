@@ -36,7 +36,7 @@ struct QueriedForm {
 
 TEST(FormCloseTest, CloseAndTheCloseBoxBothAskAndAVetoKeepsTheFormOpen) {
     QueriedForm f;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form, 60000));
 
     f.form.Close();
     EXPECT_EQ(f.queries, 1);
@@ -147,7 +147,7 @@ TEST(FormMouseTest, MovementsOverTheBareSurfaceCarryTheShiftState) {
         moves.push_back(Move{shift, x, y});
     };
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 60000));
     EXPECT_TRUE(form.hasMouseTracking());
 
     const auto send = [](QWidget* target, QPoint at, Qt::KeyboardModifiers modifiers,

@@ -66,7 +66,7 @@ TEST(ImageTest, CanvasHasTheImagesSizeIsKeptAndIsDisplayed) {
     canvas.fill(Qt::yellow);
 
     image.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image, 60000));
     image.hide();
     image.show();
     EXPECT_EQ(&image.Canvas(), &canvas);
@@ -83,7 +83,7 @@ TEST(ImageTest, ClickNeedsPressAndReleaseInside) {
         ++clicks;
     };
     image.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image, 60000));
 
     QTest::mouseClick(&image, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(clicks, 1);

@@ -77,7 +77,7 @@ protected:
         form.resize(100, 100);
         form.show();
         QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
     }
     void TearDown() override { Application->SetKeyHandler({}, {}); }
 

@@ -99,7 +99,7 @@ protected:
     void SetUp() override {
         g = std::make_unique<Group>(3, 0);
         g->group.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g->group));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g->group, 60000));
     }
     std::unique_ptr<Group> g;
 };
@@ -232,7 +232,7 @@ TEST_P(RadioGroupLayoutTest, ItemsAreReadableInsideTheFrame) {
     group.setItems(c.items);
     group.setColumns(c.columns);
     group.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group, 60000));
 
     const int textHeight = QFontMetrics(group.font()).height();
     const QRect frame = group.contentsRect();
