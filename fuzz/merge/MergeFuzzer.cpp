@@ -11,13 +11,14 @@
 // Input: three bytes of flags, bit i < 18 set when the user changed setting
 // i of kGameSettingFields; bits 18-19 the state of the base and 20-21 the
 // state of the other program's file (0 read whole, 1 absent, 2 a read error
-// after the bytes, 3 cannot be opened); bit 22: the file changes once more
-// right before the save replaces it, so that the save merges again, and
-// bit 23 then says that it was removed at that moment. Then
-// one byte per changed setting, its new value as a signed byte. Then two
-// bytes (little-endian) giving the base's length, the base, and the other
-// program's file; with bit 22 that file is given as a length and bytes too,
-// and the rest is the file at the second look.
+// after the bytes, 3 cannot be opened); bits 22-23 whether the file changes
+// once more right before the save replaces it, so that the save merges
+// again: 0 not, 1 to bytes of the input, 2 it is removed, 3 the base's
+// bytes are put back. Then one byte per changed setting, its new value as a
+// signed byte. Then two bytes (little-endian) giving the base's length, the
+// base, and the other program's file; when the file changes once more to
+// bytes of the input, that file is given as a length and bytes too, and the
+// rest is the file at the second look.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -219,10 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         userChanged[i] = (flags >> i & 1u) != 0;
         if (userChanged[i]) userValue[i] = static_cast<int8_t>(input.Byte());
     }
-    const bool secondLook = (flags >> 22 & 1u) != 0;
+    const unsigned secondLookKind = flags >> 22 & 3u;
+    const bool secondLook = secondLookKind != 0;
     const FileSnapshot base = Snapshot(flags >> 18, input.Counted());
-    const FileSnapshot first = Snapshot(flags >> 20, secondLook ? input.Counted() : input.Rest());
-    const FileSnapshot second = Snapshot((flags >> 23 & 1u) != 0 ? 1u : flags >> 20, input.Rest());
+    const FileSnapshot first =
+        Snapshot(flags >> 20, secondLookKind == 1 ? input.Counted() : input.Rest());
+    FileSnapshot second = Snapshot(flags >> 20, input.Rest());
+    if (secondLookKind == 2) second = FileSnapshot{FileSnapshot::State::kAbsent, ""};
+    if (secondLookKind == 3) second = base;
 
     // The window's start: the base loaded, and what it showed remembered.
     COrunInf inf;
