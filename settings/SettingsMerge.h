@@ -48,13 +48,15 @@ public:
     ///    that an earlier attempt of the same save already changed `inf`.
     ///
     /// What the save then writes, when SaveGameSettings returns true:
-    ///  - reads back whole (no line is rejected), to the same store;
+    ///  - reads back whole (no line is rejected), to the saved store with
+    ///    its items grouped by section;
     ///  - reads back with the wanted value in every field the user changed;
-    ///  - keeps every item of `now` other than the first item in store order
-    ///    of each of the eighteen keys: key, value, section and their order,
-    ///    and every section header;
-    ///  - reads back with the value read from `now` in every field the user
-    ///    did not change.
+    ///  - when changed by another, reads back with the value read from `now`
+    ///    in every field the user did not change (otherwise with `wanted`);
+    ///  - keeps every item of what it builds on (`now`, or the caller's store
+    ///    where that is kept) other than the first item in store order of
+    ///    each of the eighteen keys: key, value, section and place, and every
+    ///    section header.
     /// As every save does, the first item of each of the eighteen keys is
     /// written as the field's decimal text ("007" becomes "7"; a value that
     /// is no number becomes the default) and moves under the last header;

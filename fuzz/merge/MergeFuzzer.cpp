@@ -48,44 +48,47 @@ namespace {
 
 constexpr std::size_t kFields = kGameSettingFields.size();
 
+// The save writes Sorvane.inf in the current directory: each input is saved
+// in a directory of this process, memory-backed when possible since every
+// save flushes to disk, and removed at exit, or when an invariant breaks,
+// with whatever a save left there. The fuzzer itself stays where it was
+// started (its corpus and crash files may be given relative to it).
+std::string workspace;
+
+void RemoveWorkspace() {
+    if (workspace.empty()) return;
+    if (DIR* dir = ::opendir(workspace.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") ::unlink((workspace + "/" + name).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(workspace.c_str());
+    workspace.clear();
+}
+
 void Require(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
+    RemoveWorkspace();
     std::abort();
 }
 
-// The directory the fuzzer was started in.
-int startDirectory = -1;
-
-// The save writes Sorvane.inf in the current directory: each input is saved
-// in a directory of this process, memory-backed when possible since every
-// save flushes to disk, and removed at exit with whatever a save left there.
-// The fuzzer itself stays where it was started (its corpus and crash files
-// may be given relative to it).
-class Workspace {
-public:
-    Workspace() {
+const std::string& Workspace() {
+    if (workspace.empty()) {
         const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
         std::string pattern =
             std::string(base != nullptr ? base : "/tmp") + "/sorvane-fuzz-merge-XXXXXX";
         Require(::mkdtemp(pattern.data()) != nullptr, "temporary directory created");
-        dir_ = pattern;
+        workspace = pattern;
+        std::atexit(RemoveWorkspace);
     }
-    ~Workspace() {
-        if (DIR* dir = ::opendir(dir_.c_str())) {
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") ::unlink((dir_ + "/" + name).c_str());
-            }
-            ::closedir(dir);
-        }
-        ::rmdir(dir_.c_str());
-    }
-    const std::string& Dir() const { return dir_; }
+    return workspace;
+}
 
-private:
-    std::string dir_;
-};
+// The directory the fuzzer was started in, opened once.
+int startDirectory = -1;
 
 // Works in `dir` for its lifetime.
 class InDirectory {
@@ -209,8 +212,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Workspace workspace;
-    InDirectory inWorkspace(workspace.Dir());
+    InDirectory inWorkspace(Workspace());
     Input input(data, size);
     const uint32_t flags =
         input.Byte() | (uint32_t{input.Byte()} << 8) | (uint32_t{input.Byte()} << 16);
