@@ -127,21 +127,33 @@ else
 fi
 summary+=("windows-core: step took $((SECONDS - windows_start)) s")
 
-# A short, bounded fuzz run of the settings parser (clang's libFuzzer).
+# A short, bounded fuzz run of the settings parser and of the save's merge
+# (clang's libFuzzer): 20 s in all, shared evenly between the targets.
 if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   echo "=== fuzz: build and run for 20 s"
   step_begin
   if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs"; then
+    fuzz_targets=()
     for target in build/fuzz/fuzz/*/sorvane_fuzz_*; do
-      [ -x "$target" ] || continue
+      [ -x "$target" ] && fuzz_targets+=("$target")
+    done
+    if [ "${#fuzz_targets[@]}" -eq 0 ]; then
+      summary+=("fuzz: FAILED (no target built)")
+      status=1
+    else
+      fuzz_share=$((20 / ${#fuzz_targets[@]}))
+      [ "$fuzz_share" -ge 1 ] || fuzz_share=1
+    fi
+    for target in "${fuzz_targets[@]}"; do
       corpus_src="fuzz/$(basename "$(dirname "$target")")/corpus"
       corpus=$(mktemp -d)
       [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
-      if "$target" -max_total_time=20 -timeout=10 "$corpus" >"$corpus.log" 2>&1; then
-        summary+=("fuzz $(basename "$target"): $(grep -E '^Done' "$corpus.log" | tail -n 1)")
+      echo "--- $(basename "$target"): $fuzz_share s"
+      if "$target" -max_total_time="$fuzz_share" -timeout=10 "$corpus" >"$corpus.log" 2>&1; then
+        summary+=("fuzz $(basename "$target") (${fuzz_share} s): $(grep -E '^Done' "$corpus.log" | tail -n 1)")
       else
         tail -n 40 "$corpus.log"
-        summary+=("fuzz $(basename "$target"): FAILED")
+        summary+=("fuzz $(basename "$target") (${fuzz_share} s): FAILED")
         status=1
       fi
       rm -rf "$corpus" "$corpus.log"

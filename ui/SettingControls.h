@@ -61,9 +61,6 @@ inline constexpr std::array<SettingControl, kSettingCount> kSettingControls{{
     {&GameSettings::PAUSE, &Ui_TForm1::PauseButtonBox},
 }};
 
-/// The 18 values, in the order of kSettingControls.
-using SettingValues = std::array<std::int32_t, kSettingCount>;
-
 /// True for a row whose control is one of the six button lists.
 bool IsButtonList(const SettingControl& row);
 

@@ -16,6 +16,7 @@
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
 #include "settings/GameSettings.h"
+#include "settings/SettingsMerge.h"
 #include "settings/SettingsSnapshot.h"
 #include "ui/SettingControls.h"
 #include "ui_Unit1.h"
@@ -219,6 +220,8 @@ private:
     /// Remembers what the controls show now, as a save would take it: the
     /// user's changes are what differs from this.
     void RememberShownSettings();
+    /// Every setting as a save would take it from the window now (ValueToSave).
+    GameSettings SettingsToSave();
     /// The file part of a save, after the duplicate question: asks about a
     /// file that cannot be read whole, merges another program's change, and
     /// writes. On success the controls show what was written.
@@ -229,10 +232,9 @@ private:
     /// True when `now` could not be read whole, as a load would see it.
     bool CutShort(const sorvane::settings::FileSnapshot& now);
 
-    /// The file's bytes as the window last read or wrote them.
-    sorvane::settings::FileSnapshot lastFile;
-    /// What the controls showed after the last load or save, row by row.
-    sorvane::ui::SettingValues shownSettings{};
+    /// What a save merges over: the file's bytes as the window last read or
+    /// wrote them, and what the controls showed after that load or save.
+    sorvane::settings::SettingsMerge fileMerge;
 };
 
 /// The main window; valid from the start of its construction.

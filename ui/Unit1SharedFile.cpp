@@ -6,14 +6,14 @@
 // shows what another program writes, within a second.
 //
 // The window keeps the file's bytes as it last read or wrote them, and what
-// its controls showed right after (row by row of kSettingsControls). The
-// user's changes are the rows whose control now holds another value. At a
-// save, after the questions, the file is read again: the same bytes (or no
-// file) are written over as always; other bytes are loaded fresh, the user's
-// changes are put on top, and that store is saved, so the other program's
-// keys, their order and sections stay. Right before the rename the file is
-// read once more, and a change there starts the merge again, a few times at
-// most. Without a lock this is as close as a save can get.
+// its controls showed right after (SettingsMerge). The user's changes are the
+// settings whose control now holds another value. At a save, after the
+// questions, the file is read again: the same bytes (or no file) are written
+// over as always; other bytes are loaded fresh, the user's changes are put
+// on top, and that store is saved, so the other program's keys, their order
+// and sections stay. Right before the rename the file is read once more, and
+// a change there starts the merge again, a few times at most. Without a lock
+// this is as close as a save can get.
 #include <QApplication>
 #include <memory>
 #include <string>
@@ -31,7 +31,6 @@ using sorvane::settings::FileSnapshot;
 using sorvane::settings::ReadSnapshot;
 using sorvane::ui::kJoypadFunctions;
 using sorvane::ui::kSettingControls;
-using sorvane::ui::SettingValues;
 
 namespace {
 
@@ -58,16 +57,11 @@ private:
     bool looks_;
 };
 
-bool HasBytes(const FileSnapshot& file) {
-    return file.state == FileSnapshot::State::kRead ||
-           file.state == FileSnapshot::State::kReadError;
-}
-
 }  // namespace
 
 void TForm1::TakeSettingsFile(const FileSnapshot& file) {
     const SettingsLoad load = LoadGameSettings(file, Inf, Settings);
-    lastFile = file;
+    fileMerge.SetBase(file);
     // A missing file is the normal first start; one that exists and was not
     // read whole is said at once, and a save asks before replacing it.
     AskBeforeReplacingFile = load.file == SettingsFileRead::kCutShort;
@@ -92,10 +86,13 @@ std::int32_t TForm1::ValueToSave(const sorvane::ui::SettingControl& row) {
     return Settings.*row.field;
 }
 
-void TForm1::RememberShownSettings() {
-    for (std::size_t i = 0; i < kSettingControls.size(); ++i)
-        shownSettings[i] = ValueToSave(kSettingControls[i]);
+GameSettings TForm1::SettingsToSave() {
+    GameSettings values;
+    for (const auto& row : kSettingControls) values.*row.field = ValueToSave(row);
+    return values;
 }
+
+void TForm1::RememberShownSettings() { fileMerge.SetShown(SettingsToSave()); }
 
 bool TForm1::CutShort(const FileSnapshot& now) {
     switch (now.state) {
@@ -107,7 +104,7 @@ bool TForm1::CutShort(const FileSnapshot& now) {
         case FileSnapshot::State::kRead:
             break;
     }
-    if (now == lastFile) return AskBeforeReplacingFile;
+    if (now == fileMerge.Base()) return AskBeforeReplacingFile;
     // Parsed on the side: the window's store stays as it was if the user
     // keeps the file.
     auto scratch = std::make_unique<COrunInf>();
@@ -141,26 +138,13 @@ TForm1::FileWrite TForm1::WriteSettingsFile() {
     FileSnapshot now = ReadSnapshot(kSettingsFileName);
     if (!AgreeToReplace(now)) return FileWrite::kDeclined;
 
-    SettingValues wanted;
-    for (std::size_t i = 0; i < kSettingControls.size(); ++i)
-        wanted[i] = ValueToSave(kSettingControls[i]);
-
+    const GameSettings wanted = SettingsToSave();
     const GameSettings before = Settings;
     bool merged = false;
     bool saved = false;
     for (int attempt = 1;; ++attempt) {
         // Another program's file: its values where the user changed nothing.
-        // The window's own last bytes (or no file) are written over as always.
-        merged = HasBytes(now) && !(now == lastFile);
-        if (merged || (attempt > 1 && HasBytes(now))) {
-            GameSettings fresh;
-            LoadGameSettings(now, Inf, fresh);
-            Settings = fresh;
-        }
-        for (std::size_t i = 0; i < kSettingControls.size(); ++i) {
-            if (!merged || wanted[i] != shownSettings[i])
-                Settings.*kSettingControls[i].field = wanted[i];
-        }
+        merged = fileMerge.Prepare(now, wanted, attempt > 1, Inf, Settings);
         FileUnchanged check(now, attempt < kSaveAttempts);
         saved = SaveGameSettings(Inf, Settings, &check);
         if (!check.changed) break;
@@ -172,7 +156,7 @@ TForm1::FileWrite TForm1::WriteSettingsFile() {
     }
     if (!saved) return FileWrite::kFailed;
 
-    lastFile = FileSnapshot{FileSnapshot::State::kRead, sorvane::settings::InfText(Inf)};
+    fileMerge.SetBase(FileSnapshot{FileSnapshot::State::kRead, sorvane::settings::InfText(Inf)});
     AskBeforeReplacingFile = false;
     if (merged) {
         // The controls show what was written (the other program's counter).
@@ -187,7 +171,7 @@ void TForm1::WatchSettingsFile() {
     // nothing changes under a capture or an open box.
     if (Modified || Timer1->Enabled() || QApplication::activeModalWidget() != nullptr) return;
     FileSnapshot now = ReadSnapshot(kSettingsFileName);
-    if (now == lastFile) return;
+    if (now == fileMerge.Base()) return;
     TakeSettingsFile(now);
     ShowSettings();
     Modified = false;
