@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds the ci preset (the
 # default build with warnings as errors) and the asan preset, runs every test
-# on both, gives the fuzz target a short run where libFuzzer exists, and
-# builds, installs, starts and removes the Debian package.
+# on both, gives the fuzz targets (the settings parser and the save's merge) a
+# short run where libFuzzer exists, and builds, installs, starts and removes
+# the Debian package.
 # Exits non-zero if anything fails.
 set -uo pipefail
 cd "$(dirname "$0")"
