@@ -55,6 +55,26 @@ TEST_F(EnglishWindowTest, EveryTextFitsItsRoom) {
     for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
 
+// The lists name a game controller's buttons: in English too, and the
+// longest names fit.
+class EnglishControllerTextTest
+    : public EnglishWindowTest,
+      public ::testing::WithParamInterface<const std::vector<std::string>*> {};
+
+TEST_P(EnglishControllerTextTest, EntriesNameTheButtonsAndFit) {
+    AttachController(*GetParam());
+    StartWindow();
+    ASSERT_EQ(Form1->ShotButtonBox->count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(U8(Form1->ShotButtonBox->itemText(i)),
+                  "Button " + std::to_string(i + 1) + " (" + (*GetParam())[i] + ")");
+    for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, EnglishControllerTextTest,
+                         ::testing::Values(&kXInputLabels, &kPlayStation3Labels,
+                                           &kPlayStation4Labels, &kPlayStation5Labels));
+
 struct KeyText {
     const char* name;
     std::function<QString()> shown;
