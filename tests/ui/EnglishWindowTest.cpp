@@ -244,6 +244,22 @@ TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
     EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions");
 }
 
+// A game controller's held buttons carry their printed names, and the
+// longest caption two held buttons make still fits.
+TEST_F(EnglishWindowTest, HeldControllerButtonsNamedInTheGroupCaption) {
+    AttachController(kPlayStation4Labels);
+    StartWindow();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    fake.Pad(0).SetButton(6, true);
+    fake.Pad(0).SetButton(7, true);
+    Form1->LivePadTimerTimer(Form1->LivePadTimer);
+    EXPECT_EQ(U8(Form1->GroupBox7->title()),
+              "Button functions (Button 7 (Share), Button 8 (Options))");
+    ExpectNothingCutOff(Form1);
+}
+
 TEST_F(EnglishWindowTest, ChooserTitle) {
     QString caption;
     SetSelectDirectoryHook([&](const QString& title, const QString&) {
