@@ -159,6 +159,11 @@ int32_t COrunInput::GetButtonCount(uint32_t joypad) {
         std::min<DWORD>(caps.dwButtons, std::numeric_limits<int32_t>::max()));
 }
 
+const char* COrunInput::GetButtonLabel(uint32_t joypad, uint32_t button) {
+    if (joypad >= joypadCount || joypads[joypad] == nullptr) return nullptr;
+    return joypads[joypad]->ButtonLabel(button);
+}
+
 BOOL COrunInput::EnumJoysticksCallback(const DIDEVICEINSTANCEA* instance, void* context) {
     auto* self = static_cast<COrunInput*>(context);
     if (self == nullptr || instance == nullptr) return DIENUM_STOP;

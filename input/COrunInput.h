@@ -53,6 +53,12 @@ public:
     /// number is not below GetJoystickCount() or the device does not answer.
     int32_t GetButtonCount(uint32_t joypad);
 
+    /// The name printed on button `button` (0-based, as the record numbers
+    /// it) of joypad `joypad` when the joypad layer reads it as a game
+    /// controller, UTF-8 ("A", "×"); null for a plain pad, a button without a
+    /// name, and a number not below GetJoystickCount(). No report.
+    const char* GetButtonLabel(uint32_t joypad, uint32_t button);
+
     /// Reads the keyboard into the current snapshot and rebuilds the record
     /// of every joypad, in slot order. A joypad whose poll fails is acquired
     /// again and ends the update: it and the joypads after it keep their

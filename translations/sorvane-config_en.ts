@@ -442,6 +442,10 @@ The game cannot be played properly with it.</translation>
         <translation>Button %1</translation>
     </message>
     <message>
+        <source>ボタン%1 (%2)</source>
+        <translation>Button %1 (%2)</translation>
+    </message>
+    <message>
         <source>接続されているジョイパッド数-&gt;%1</source>
         <translation>Joypads connected:%1</translation>
     </message>

@@ -152,6 +152,10 @@ private:
     /// it as none (JoypadCount 0).
     void RefuseSmallJoypad();
     void ShowJoypadSettings();
+    /// How the lists and the live caption name button `button` (0-based) of
+    /// the first joypad: "ボタン3", or "ボタン3 (X)" where the joypad is a
+    /// game controller whose button has a printed name.
+    QString ButtonText(std::int32_t button);
     void SetHints();
     /// Appends one line (UTF-8) to the message pane.
     void AppendMessage(std::string_view utf8);

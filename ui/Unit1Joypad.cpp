@@ -1,5 +1,10 @@
 // The main window's joypad logic: detection at start-up, filling the six
 // function lists from the first joypad's buttons, and the duplicate check.
+//
+// A first joypad read as a game controller has the names printed on its
+// buttons beside the numbers ("ボタン1 (A)"), so that a player finds the
+// button the game means; the numbers stay the game's, and the file, the log
+// and the pane keep plain numbers.
 #include <QString>
 
 #include "ui/HInstance.h"
@@ -32,7 +37,7 @@ void TForm1::ShowJoypadSettings() {
     for (const auto& function : kJoypadFunctions) (this->*function.list)->clear();
     const std::int32_t buttons = Input.GetButtonCount(0);
     for (std::int32_t i = 0; i < buttons; ++i) {
-        const QString text = tr("ボタン%1").arg(i + 1);
+        const QString text = ButtonText(i);
         for (const auto& function : kJoypadFunctions) (this->*function.list)->addItem(text);
     }
     // A stored button the joypad does not have leaves its list without
@@ -41,6 +46,14 @@ void TForm1::ShowJoypadSettings() {
         const std::int32_t button = Settings.*function.field;
         (this->*function.list)->SetItemIndex(button >= 0 && button < buttons ? button : -1);
     }
+}
+
+QString TForm1::ButtonText(std::int32_t button) {
+    const char* label =
+        button >= 0 ? Input.GetButtonLabel(0, static_cast<std::uint32_t>(button)) : nullptr;
+    // %1: the button counted from 1; %2: the name printed on it.
+    if (label != nullptr) return tr("ボタン%1 (%2)").arg(button + 1).arg(QString::fromUtf8(label));
+    return tr("ボタン%1").arg(button + 1);
 }
 
 std::int32_t TForm1::ButtonToSave(std::size_t function) {

@@ -35,8 +35,6 @@ namespace {
 constexpr const char* kGroupCaption = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定");
 // %1: the held buttons, joined by kHeldSeparator.
 constexpr const char* kGroupCaptionHeld = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定　（%1）");
-// %1: a button counted from 1, as the lists count.
-constexpr const char* kHeldButton = QT_TRANSLATE_NOOP("TForm1", "ボタン%1");
 constexpr const char* kHeldSeparator = QT_TRANSLATE_NOOP("TForm1", "・");
 
 QString Text(const char* source) { return QCoreApplication::translate("TForm1", source); }
@@ -44,11 +42,12 @@ QString Text(const char* source) { return QCoreApplication::translate("TForm1", 
 constexpr int kLivePadInterval = 50;  // the capture's rate: no press a player makes is missed
 constexpr int kRecordButtons = static_cast<int>(sizeof JoyButtonState{}.Button);
 
-QString GroupCaption(std::uint32_t held) {
+// `name` names a button as the lists do.
+QString GroupCaption(std::uint32_t held, const std::function<QString(int)>& name) {
     if (held == 0) return Text(kGroupCaption);
     QStringList buttons;
     for (int button = 0; button < kRecordButtons; ++button) {
-        if ((held >> button & 1u) != 0) buttons << Text(kHeldButton).arg(button + 1);
+        if ((held >> button & 1u) != 0) buttons << name(button);
     }
     return Text(kGroupCaptionHeld).arg(buttons.join(Text(kHeldSeparator)));
 }
@@ -180,6 +179,6 @@ void TForm1::ShowHeldButtons(std::uint32_t held) {
         litBoxes[f] = lit;
     }
     if (held == shownHeld) return;
-    GroupBox7->setTitle(GroupCaption(held));
+    GroupBox7->setTitle(GroupCaption(held, [this](int button) { return ButtonText(button); }));
     shownHeld = held;
 }

@@ -5,6 +5,12 @@
 // every pad. A second yardstick refreshes SDL once per pad, as a per-device
 // Poll does. After the runs, the ratios to the yardstick are printed.
 //
+// The same for game controllers, which the layer reads through SDL's
+// game-controller mapping in the game's order: one poll of 1 and 16 virtual
+// controllers against one SDL_JoystickUpdate and the bare game-controller
+// reads of what the layer reads (both sticks, both triggers, the ten
+// buttons and the d-pad of every pad).
+//
 // Needs no display and no input hardware: SDL_VIDEODRIVER=dummy is not even
 // needed, only the joystick subsystem starts.
 #include <SDL.h>
@@ -12,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,12 +89,78 @@ void BareSdl(benchmark::State& state, bool update_per_pad) {
     ReportAllocations(state, before);
 }
 
+void BM_COrunInputUpdateControllers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // Wine's defaults (controllers mapped), whatever prefix the machine has.
+    setenv("WINEPREFIX", "/nonexistent/sorvane-bench-prefix", 1);
+    VirtualPads pads(count, true);
+    COrunInput input;
+    if (!StartPads(state, pads, count, input)) return;
+    JoyButtonState record{};
+    const uint64_t before = sorvane::bench::AllocationCount();
+    for (auto _ : state) {
+        input.KeepPreviousKeys();
+        input.Update();
+        input.GetJoyButton(record, 0);
+        benchmark::DoNotOptimize(record);
+    }
+    ReportAllocations(state, before);
+    if (record.Button[sorvane::bench::kControllerHeldInGame] != 1)
+        state.SkipWithError("controller 0 does not read its held button in the game's order");
+}
+
+// What the layer reads of one game controller, read straight from SDL.
+struct ControllerRecord {
+    Sint16 axes[SDL_CONTROLLER_AXIS_MAX];
+    unsigned char buttons[14];
+};
+
+void BM_BareSdlControllerReads(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    VirtualPads pads(count, true);
+    if (!pads.Ready(count) || pads.Controllers().size() != pads.Pads().size()) {
+        state.SkipWithError("SDL virtual controllers unavailable");
+        return;
+    }
+    constexpr SDL_GameControllerButton kRead[14] = {SDL_CONTROLLER_BUTTON_A,
+                                                    SDL_CONTROLLER_BUTTON_B,
+                                                    SDL_CONTROLLER_BUTTON_X,
+                                                    SDL_CONTROLLER_BUTTON_Y,
+                                                    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                    SDL_CONTROLLER_BUTTON_BACK,
+                                                    SDL_CONTROLLER_BUTTON_START,
+                                                    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    std::vector<ControllerRecord> records(pads.Controllers().size());
+    const uint64_t before = sorvane::bench::AllocationCount();
+    for (auto _ : state) {
+        SDL_JoystickUpdate();
+        for (std::size_t p = 0; p < records.size(); ++p) {
+            SDL_GameController* controller = pads.Controllers()[p];
+            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+                records[p].axes[a] =
+                    SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(a));
+            for (int b = 0; b < 14; ++b)
+                records[p].buttons[b] = SDL_GameControllerGetButton(controller, kRead[b]);
+        }
+        benchmark::DoNotOptimize(records.data());
+    }
+    ReportAllocations(state, before);
+}
+
 void BM_BareSdlReads(benchmark::State& state) { BareSdl(state, false); }
 void BM_BareSdlReadsUpdatePerPad(benchmark::State& state) { BareSdl(state, true); }
 
 BENCHMARK(BM_COrunInputUpdate)->Arg(1)->Arg(16)->ArgName("pads");
 BENCHMARK(BM_BareSdlReads)->Arg(1)->Arg(16)->ArgName("pads");
 BENCHMARK(BM_BareSdlReadsUpdatePerPad)->Arg(1)->Arg(16)->ArgName("pads");
+BENCHMARK(BM_COrunInputUpdateControllers)->Arg(1)->Arg(16)->ArgName("pads");
+BENCHMARK(BM_BareSdlControllerReads)->Arg(1)->Arg(16)->ArgName("pads");
 
 // Each Update's CPU time over the bare reads of the same number of pads.
 void PrintRatios(const sorvane::bench::CpuTimeReporter& runs) {
@@ -99,6 +172,15 @@ void PrintRatios(const sorvane::bench::CpuTimeReporter& runs) {
         if (!update || !bare || !perPad) continue;
         std::printf("pads %2s: Update / bare SDL reads = %.2f, Update / per-pad refresh = %.2f\n",
                     pads, *update / *bare, *update / *perPad);
+    }
+    for (const char* pads : {"1", "16"}) {
+        const std::string suffix = std::string("/pads:") + pads;
+        const std::optional<double> update =
+            runs.Seconds("BM_COrunInputUpdateControllers" + suffix);
+        const std::optional<double> bare = runs.Seconds("BM_BareSdlControllerReads" + suffix);
+        if (!update || !bare) continue;
+        std::printf("controllers %2s: Update / bare SDL game-controller reads = %.2f\n", pads,
+                    *update / *bare);
     }
 }
 

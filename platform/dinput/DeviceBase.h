@@ -77,6 +77,9 @@ public:
     /// needs polling or DI_NOEFFECT for one that does not.
     HRESULT Poll() final;
 
+    /// The backend's LabelOfButton, whatever the device's state.
+    const char* ButtonLabel(DWORD button) final { return LabelOfButton(button); }
+
     bool FormatSet() const { return format_set_; }
     bool Acquired() const { return acquired_; }
     /// The state size of the device's one format.
@@ -122,6 +125,8 @@ protected:
     virtual void ReadState(void* data) = 0;
     /// Copies the state of a device that went away: nothing pressed.
     virtual void ReadLostState(void* data);
+    /// The printed name of a button (see IDirectInputDevice8A); none by default.
+    virtual const char* LabelOfButton(DWORD) const { return nullptr; }
 
     /// The device went away: it stays unacquired until acquired again.
     void DropAcquisition() { acquired_ = false; }

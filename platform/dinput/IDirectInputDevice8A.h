@@ -47,6 +47,13 @@ public:
     /// polling; DIERR_NOTACQUIRED or DIERR_INPUTLOST on failure.
     virtual HRESULT Poll() = 0;
 
+    /// Not a call of the Windows interface, which has no such notion: the
+    /// name printed on button `button` (0-based, as the state numbers it) of
+    /// a pad read as a game controller, UTF-8 ("A", "×"). Null for a button
+    /// without a known name, for every button of a plain pad and for a
+    /// device without buttons. Needs no acquisition; never fails.
+    virtual const char* ButtonLabel(DWORD button) = 0;
+
 protected:
     ~IDirectInputDevice8A() = default;  // destroyed only through Release
 };

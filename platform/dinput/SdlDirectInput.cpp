@@ -11,6 +11,7 @@
 #include "platform/dinput/SdlInstanceGuid.h"
 #include "platform/dinput/SdlJoystickDevice.h"
 #include "platform/dinput/SdlJoystickSubsystem.h"
+#include "platform/dinput/WinePrefix.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ HRESULT SdlDirectInput::Create(IDirectInput8A** object) {
     if (object == nullptr) return DIERR_INVALIDPARAM;
     *object = nullptr;
     if (!SdlJoystickSubsystem::Start()) return DIERR_NOTINITIALIZED;
-    auto* created = new (std::nothrow) SdlDirectInput();
+    auto* created = new (std::nothrow) SdlDirectInput(WineMapsControllersHere());
     if (created == nullptr) {
         SdlJoystickSubsystem::Stop();
         return DIERR_OUTOFMEMORY;
@@ -92,7 +93,7 @@ HRESULT SdlDirectInput::CreateDevice(REFGUID guid, IDirectInputDevice8A** device
     const auto id = JoystickInstanceIdFromGuid(guid);
     if (!id) return DIERR_DEVICENOTREG;
     HRESULT result = DI_OK;
-    *device = SdlJoystickDevice::Open(*this, *id, &result);
+    *device = SdlJoystickDevice::Open(*this, *id, map_controllers_, &result);
     return result;
 }
 

@@ -7,9 +7,9 @@
 
 class SdlDirectInput final : public IDirectInput8A {
 public:
-    /// Starts SDL's joystick subsystem and returns a new object with one
-    /// reference; DIERR_NOTINITIALIZED when SDL cannot start it,
-    /// DIERR_OUTOFMEMORY. *object is null on failure.
+    /// Starts SDL's joystick subsystem, reads the Wine prefix of the current
+    /// directory (WinePrefix.h) and returns a new object with one reference; DIERR_NOTINITIALIZED
+    /// when SDL cannot start it, DIERR_OUTOFMEMORY. *object is null on failure.
     static HRESULT Create(IDirectInput8A** object);
 
     SdlDirectInput(const SdlDirectInput&) = delete;
@@ -36,8 +36,11 @@ public:
                         DWORD flags) override;
 
 private:
-    SdlDirectInput() = default;
+    explicit SdlDirectInput(bool map_controllers) : map_controllers_(map_controllers) {}
     ~SdlDirectInput();
 
     ULONG references_ = 1;
+    /// Whether the player's Wine prefix maps game controllers, read once
+    /// when the object is created (WinePrefix.h): a new set-up reads it anew.
+    const bool map_controllers_;
 };

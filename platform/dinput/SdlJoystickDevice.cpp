@@ -70,32 +70,84 @@ void CopyText(char* target, std::size_t capacity, const char* text) {
     std::snprintf(target, capacity, "%s", text != nullptr ? text : "");
 }
 
+// The gamepad's buttons in the game's order.
+constexpr std::array<SDL_GameControllerButton, kGamepadButtons> kGamepadButtonOrder = {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+
+// The d-pad as one hat, as Wine folds it: up or down first, then a side.
+Uint8 DpadHat(SDL_GameController* controller) {
+    auto held = [controller](SDL_GameControllerButton button) {
+        return SDL_GameControllerGetButton(controller, button) != 0;
+    };
+    const bool right = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    const bool left = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_UP))
+        return right ? SDL_HAT_RIGHTUP : left ? SDL_HAT_LEFTUP : SDL_HAT_UP;
+    if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+        return right ? SDL_HAT_RIGHTDOWN : left ? SDL_HAT_LEFTDOWN : SDL_HAT_DOWN;
+    if (right) return SDL_HAT_RIGHT;
+    if (left) return SDL_HAT_LEFT;
+    return SDL_HAT_CENTERED;
+}
+
+ButtonLabelStyle LabelStyleOf(SDL_GameController* controller) {
+    switch (SDL_GameControllerGetType(controller)) {
+        case SDL_CONTROLLER_TYPE_PS3:
+            return ButtonLabelStyle::PlayStation3;
+        case SDL_CONTROLLER_TYPE_PS4:
+            return ButtonLabelStyle::PlayStation4;
+        case SDL_CONTROLLER_TYPE_PS5:
+            return ButtonLabelStyle::PlayStation5;
+        default:
+            return ButtonLabelStyle::XInput;
+    }
+}
+
+constexpr int kSdlAxisMin = -32768;
+constexpr int kSdlAxisMax = 32767;
+constexpr int kSdlTriggerMax = 32767;
+
+std::int16_t ToAxis(int value) {
+    return static_cast<std::int16_t>(std::clamp(value, kSdlAxisMin, kSdlAxisMax));
+}
+
 }  // namespace
 
 SdlJoystickDevice* SdlJoystickDevice::first_ = nullptr;
 
 SdlJoystickDevice* SdlJoystickDevice::Open(IDirectInput8A& owner, SDL_JoystickID id,
-                                           HRESULT* result) {
+                                           bool map_controllers, HRESULT* result) {
     const int index = DeviceIndexOf(id);
-    SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    if (joystick == nullptr) {
+    if (index < 0) {
         *result = DIERR_DEVICENOTREG;
         return nullptr;
     }
-    auto* device = new (std::nothrow) SdlJoystickDevice(owner, joystick);
+    auto* device = new (std::nothrow) SdlJoystickDevice(owner, map_controllers);
     if (device == nullptr) {
-        SDL_JoystickClose(joystick);
         *result = DIERR_OUTOFMEMORY;
+        return nullptr;
+    }
+    if (!device->AttachIndex(index)) {
+        device->Release();
+        *result = DIERR_DEVICENOTREG;
         return nullptr;
     }
     *result = DI_OK;
     return device;
 }
 
-SdlJoystickDevice::SdlJoystickDevice(IDirectInput8A& owner, SDL_Joystick* joystick)
-    : DeviceBase(owner, sizeof(DIJOYSTATE)) {
+SdlJoystickDevice::SdlJoystickDevice(IDirectInput8A& owner, bool map_controllers)
+    : DeviceBase(owner, sizeof(DIJOYSTATE)), map_controllers_(map_controllers) {
     ranges_.fill(kDefaultAxisRange);
-    Attach(joystick);
     next_ = first_;
     if (first_ != nullptr) first_->prev_ = this;
     first_ = this;
@@ -110,14 +162,45 @@ SdlJoystickDevice::~SdlJoystickDevice() {
     Detach();
 }
 
-void SdlJoystickDevice::Attach(SDL_Joystick* joystick) {
+bool SdlJoystickDevice::AttachIndex(int index) {
+    const bool game_controller = SDL_IsGameController(index) == SDL_TRUE;
+    if (ShapeOfPad(game_controller, map_controllers_, 0, 0) == WinePadShape::GameController) {
+        SDL_GameController* controller = SDL_GameControllerOpen(index);
+        SDL_Joystick* joystick =
+            controller != nullptr ? SDL_GameControllerGetJoystick(controller) : nullptr;
+        if (joystick == nullptr) {
+            if (controller != nullptr) SDL_GameControllerClose(controller);
+            return false;
+        }
+        Attach(joystick, controller, WinePadShape::GameController);
+        return true;
+    }
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (joystick == nullptr) return false;
+    Attach(joystick, nullptr,
+           ShapeOfPad(game_controller, map_controllers_, SDL_JoystickNumAxes(joystick),
+                      SDL_JoystickNumButtons(joystick)));
+    return true;
+}
+
+void SdlJoystickDevice::Attach(SDL_Joystick* joystick, SDL_GameController* controller,
+                               WinePadShape shape) {
     joystick_ = joystick;
+    controller_ = controller;
+    shape_ = shape;
     instance_id_ = SDL_JoystickInstanceID(joystick);
     sdl_guid_ = SDL_JoystickGetGUID(joystick);
     CopyText(path_.data(), path_.size(), SDL_JoystickPath(joystick));
-    axes_ = std::clamp(SDL_JoystickNumAxes(joystick), 0, kMaxAxes);
-    hats_ = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
-    buttons_ = std::max(SDL_JoystickNumButtons(joystick), 0);
+    if (shape == WinePadShape::Joystick) {
+        axes_ = std::clamp(SDL_JoystickNumAxes(joystick), 0, kMaxAxes);
+        hats_ = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
+        buttons_ = std::max(SDL_JoystickNumButtons(joystick), 0);
+    } else {
+        axes_ = static_cast<int>(kGamepadAxes);
+        hats_ = static_cast<int>(kGamepadPovs);
+        buttons_ = static_cast<int>(kGamepadButtons);
+    }
+    labels_ = controller != nullptr ? LabelStyleOf(controller) : ButtonLabelStyle::None;
     // Freshly opened: the first Poll refreshes, whatever other pads did.
     round_ = SdlJoystickSubsystem::Round();
     polled_since_read_ = false;
@@ -125,7 +208,11 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick) {
 
 void SdlJoystickDevice::Detach() {
     if (joystick_ == nullptr) return;
-    SDL_JoystickClose(joystick_);
+    if (controller_ != nullptr)
+        SDL_GameControllerClose(controller_);  // closes its joystick too
+    else
+        SDL_JoystickClose(joystick_);
+    controller_ = nullptr;
     joystick_ = nullptr;
 }
 
@@ -157,11 +244,7 @@ bool SdlJoystickDevice::Reattach() {
         }
         if (candidate < 0) candidate = i;
     }
-    if (candidate < 0) return false;
-    SDL_Joystick* joystick = SDL_JoystickOpen(candidate);
-    if (joystick == nullptr) return false;
-    Attach(joystick);
-    return true;
+    return candidate >= 0 && AttachIndex(candidate);
 }
 
 HRESULT SdlJoystickDevice::PrepareAcquire() {
@@ -230,8 +313,49 @@ HRESULT SdlJoystickDevice::CheckDevice(bool reading) {
     return DIERR_INPUTLOST;
 }
 
+void SdlJoystickDevice::ReadGamepad(DIJOYSTATE& state) const {
+    std::array<LONG, kMaxAxes> axes{};
+    Uint8 hat = SDL_HAT_CENTERED;
+    if (controller_ != nullptr) {
+        const auto axis = [this](SDL_GameControllerAxis a) {
+            return SDL_GameControllerGetAxis(controller_, a);
+        };
+        const std::int16_t raw[kGamepadAxes] = {
+            axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY),
+            ToAxis(SharedTriggerAxis(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                                     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0, kSdlTriggerMax)),
+            axis(SDL_CONTROLLER_AXIS_RIGHTX), axis(SDL_CONTROLLER_AXIS_RIGHTY)};
+        for (std::size_t i = 0; i < kGamepadAxes; ++i) axes[i] = ScaleAxis(raw[i], ranges_[i]);
+        hat = DpadHat(controller_);
+        for (std::size_t j = 0; j < kGamepadButtons; ++j)
+            state.rgbButtons[j] =
+                SDL_GameControllerGetButton(controller_, kGamepadButtonOrder[j]) != 0 ? 0x80 : 0x00;
+    } else {
+        // The shape has exactly 6 axes: SDL's axes 0..5 are Wine's X, Y, Z,
+        // Rx, Ry, Rz, and its XInput driver takes Z and Rz for the triggers.
+        const auto axis = [this](int a) { return SDL_JoystickGetAxis(joystick_, a); };
+        const std::int16_t raw[kGamepadAxes] = {
+            axis(0), axis(1), ToAxis(SharedTriggerAxis(axis(2), axis(5), kSdlAxisMin, kSdlAxisMax)),
+            axis(3), axis(4)};
+        for (std::size_t i = 0; i < kGamepadAxes; ++i) axes[i] = ScaleAxis(raw[i], ranges_[i]);
+        if (SDL_JoystickNumHats(joystick_) > 0) hat = SDL_JoystickGetHat(joystick_, 0);
+        for (int j = 0; j < static_cast<int>(kGamepadButtons); ++j)
+            state.rgbButtons[j] = SDL_JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+    }
+    PutAxes(state, axes);
+    state.rgdwPOV[0] = PovFromHat(hat);
+    for (int k = 1; k < kMaxHats; ++k) state.rgdwPOV[k] = DIJOFS_POV_CENTERED;
+    for (int j = static_cast<int>(kGamepadButtons); j < kStateButtons; ++j)
+        state.rgbButtons[j] = 0x00;
+}
+
 void SdlJoystickDevice::ReadState(void* data) {
     DIJOYSTATE state;
+    if (shape_ != WinePadShape::Joystick) {
+        ReadGamepad(state);
+        std::memcpy(data, &state, sizeof state);
+        return;
+    }
     std::array<LONG, kMaxAxes> axes{};
     for (int i = 0; i < axes_; ++i) {
         const auto n = static_cast<std::size_t>(i);
@@ -258,4 +382,8 @@ void SdlJoystickDevice::ReadLostState(void* data) {
     for (DWORD& pov : state.rgdwPOV) pov = DIJOFS_POV_CENTERED;
     for (BYTE& button : state.rgbButtons) button = 0;
     std::memcpy(data, &state, sizeof state);
+}
+
+const char* SdlJoystickDevice::LabelOfButton(DWORD button) const {
+    return ::ButtonLabel(labels_, button);
 }

@@ -1,9 +1,19 @@
-// One joypad, read through SDL's joystick API: raw button and axis indices,
-// no game-controller remapping.
+// One joypad, shown as Wine's DirectInput shows it to the game
+// (WinePadShape.h), since the settings file holds the game's numbers:
 //
-// Axes 0..7 of the pad are offered as X, Y, Z, Rx, Ry, Rz and two sliders
-// (DIJOYSTATE order), hats 0..3 as point-of-view values, and every button is
-// counted though only buttons 0..31 fit the state.
+// - A pad SDL knows as a game controller, while the prefix lets Wine map
+//   controllers: read through SDL_GameController as a gamepad of 10 buttons
+//   (A, B, X, Y, left and right shoulder, Back, Start, left and right stick),
+//   axes X, Y (left stick), Z (both triggers), Rx, Ry (right stick) and one
+//   point-of-view hat (the d-pad). Guide, paddles and the d-pad are no
+//   buttons. Its buttons carry the names printed on the pad (ButtonLabels.h).
+// - A plain pad with 6 axes and at least 14 buttons: the same gamepad shape
+//   over its joystick numbers (buttons 0..9, axes 0, 1, 3, 4 as the sticks,
+//   2 and 5 as the triggers, hat 0).
+// - Any other pad: SDL's joystick API as it numbers the pad. Axes 0..7 are
+//   offered as X, Y, Z, Rx, Ry, Rz and two sliders (DIJOYSTATE order), hats
+//   0..3 as point-of-view values, and every button is counted though only
+//   buttons 0..31 fit the state.
 //
 // Unplugging: once SDL reports the pad detached, the device is no longer
 // acquired and GetDeviceState answers DIERR_INPUTLOST with a state of nothing
@@ -23,7 +33,9 @@
 #include <cstdint>
 
 #include "platform/dinput/AxisRange.h"
+#include "platform/dinput/ButtonLabels.h"
 #include "platform/dinput/DeviceBase.h"
+#include "platform/dinput/WinePadShape.h"
 
 class SdlJoystickDevice final : public DeviceBase {
 public:
@@ -31,19 +43,24 @@ public:
     static constexpr int kMaxHats = 4;
     static constexpr int kStateButtons = 32;
 
-    /// Opens the pad with SDL instance id `id`. Returns null with *result set
-    /// (DIERR_DEVICENOTREG when no attached pad has that id or SDL cannot open
-    /// it, DIERR_OUTOFMEMORY) on failure; the device otherwise, with one
-    /// reference and a reference on owner.
-    static SdlJoystickDevice* Open(IDirectInput8A& owner, SDL_JoystickID id, HRESULT* result);
+    /// Opens the pad with SDL instance id `id`; `map_controllers` says
+    /// whether the player's Wine prefix maps game controllers (WinePrefix.h),
+    /// and holds for the device's life, also when the pad is plugged in
+    /// again. Returns null with *result set (DIERR_DEVICENOTREG when no
+    /// attached pad has that id or SDL cannot open it, DIERR_OUTOFMEMORY) on
+    /// failure; the device otherwise, with one reference and a reference on
+    /// owner.
+    static SdlJoystickDevice* Open(IDirectInput8A& owner, SDL_JoystickID id, bool map_controllers,
+                                   HRESULT* result);
 
 private:
-    SdlJoystickDevice(IDirectInput8A& owner, SDL_Joystick* joystick);
+    explicit SdlJoystickDevice(IDirectInput8A& owner, bool map_controllers);
     ~SdlJoystickDevice() override;
 
     // The backend's part of DeviceBase:
     /// Counts as opened (even while the pad is away): DIDC_ATTACHED only while
-    /// present; dwAxes up to 8, dwPOVs up to 4, dwButtons the full count.
+    /// present; a gamepad shape 5 axes, 1 POV, 10 buttons; any other pad
+    /// dwAxes up to 8, dwPOVs up to 4, dwButtons the full count.
     void FillCapabilities(DIDEVCAPS& caps) const override;
     /// The axes (dwType DIDFT_ABSAXIS | instance, dwOfs the DIJOYSTATE
     /// offset), then every button (DIDFT_PSHBUTTON | instance; dwOfs only
@@ -63,9 +80,15 @@ private:
     void ReadState(void* data) override;
     /// Centred axes, centred hats and no button down.
     void ReadLostState(void* data) override;
+    /// The printed name for a game controller's buttons 0..9, else null.
+    const char* LabelOfButton(DWORD button) const override;
 
-    void Attach(SDL_Joystick* joystick);
+    /// Opens the pad at SDL device index `index` in the shape Wine gives it
+    /// and takes it; false when SDL cannot open it.
+    bool AttachIndex(int index);
+    void Attach(SDL_Joystick* joystick, SDL_GameController* controller, WinePadShape shape);
     void Detach();
+    void ReadGamepad(DIJOYSTATE& state) const;
     /// Notices an unplugged pad; true while the pad is present.
     bool CheckPresent();
     /// Opens a re-plugged pad (see the file comment); true on success.
@@ -73,12 +96,17 @@ private:
     bool HeldByAnotherDevice(SDL_JoystickID id) const;
 
     SDL_Joystick* joystick_ = nullptr;  // null while the pad is away
+    // Open (and owning joystick_) for the game-controller shape only.
+    SDL_GameController* controller_ = nullptr;
+    const bool map_controllers_;
+    WinePadShape shape_ = WinePadShape::Joystick;
+    ButtonLabelStyle labels_ = ButtonLabelStyle::None;
     SDL_JoystickID instance_id_ = -1;
     SDL_JoystickGUID sdl_guid_{};
     std::array<char, 256> path_{};  // empty when SDL knows no path
     int axes_ = 0;                  // as offered: at most kMaxAxes
-    int hats_ = 0;                  // at most kMaxHats
-    int buttons_ = 0;               // every button of the pad
+    int hats_ = 0;                  // as offered: at most kMaxHats
+    int buttons_ = 0;               // as offered: every button of a plain pad
     std::array<AxisRange, kMaxAxes> ranges_;
     std::uint64_t round_ = 0;  // the polling round of the latest Poll (or unpolled read)
     bool polled_since_read_ = false;

@@ -19,17 +19,21 @@ bool SdlJoystickSubsystem::Start() {
     // Ctrl+C into a quit event that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL's HIDAPI drivers renumber the buttons of well-known pads into its
-    // gamepad layout; the settings file stores the pad's own button numbers,
-    // so the plain joystick drivers are used. SDL_JOYSTICK_HIDAPI=1 in the
-    // environment still turns them on.
+    // gamepad layout; a pad that is not read as a game controller keeps the
+    // numbers of its own driver, so the plain joystick drivers are used.
+    // SDL_JOYSTICK_HIDAPI=1 in the environment still turns them on.
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
+    // The game-controller part brings SDL's mapping database (and the
+    // player's own mappings from SDL_GAMECONTROLLERCONFIG), which decides
+    // which pads the game sees as gamepads.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     // Nobody pumps SDL's event queue: states are read directly, so joystick
     // events are not queued, except the two device notices, which
     // TakeDeviceChanges reads. Those of the pads found by this start go: the
     // first enumeration offers those pads anyway.
     SDL_JoystickEventState(SDL_IGNORE);
-    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    SDL_GameControllerEventState(SDL_IGNORE);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
     SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
     SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
     ++g_starts;
@@ -38,7 +42,7 @@ bool SdlJoystickSubsystem::Start() {
 
 void SdlJoystickSubsystem::Stop() {
     if (g_starts == 0) return;
-    if (--g_starts == 0) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (--g_starts == 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlJoystickSubsystem::Refresh() { SDL_JoystickUpdate(); }

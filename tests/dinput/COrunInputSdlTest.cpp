@@ -10,6 +10,7 @@
 #include "platform/dinput/DIKeys.h"
 #include "platform/dinput/KeyboardFeed.h"
 #include "tests/dinput/VirtualPads.h"
+#include "tests/dinput/WineEnvironment.h"
 
 namespace {
 
@@ -29,8 +30,37 @@ protected:
     }
 
     static constexpr JoyButtonState kReleased{};
-    int window_ = 0;  // stands in for the main window's handle
+    int window_ = 0;               // stands in for the main window's handle
+    DefaultWineEnvironment wine_;  // no prefix: game controllers are mapped
 };
+
+// A game controller beside a plain pad: the records hold the game's numbers,
+// the counts are the game's, and only the controller's buttons have names.
+TEST_F(COrunInputSdlTest, GameControllerIsReadInTheGamesNumbers) {
+    VirtualPad controller(6, 11, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    VirtualPad plain(2, 12, 0);
+    COrunInput input;
+    ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
+    ASSERT_EQ(input.GetJoystickCount(), 2u);
+    EXPECT_EQ(input.GetButtonCount(0), 10);
+    EXPECT_EQ(input.GetButtonCount(1), 12);
+
+    controller.Button(9, true);  // left shoulder: the game's button 4
+    controller.Button(5, true);  // guide: no button of the game
+    controller.Axis(1, -32768);  // left stick up
+    plain.Button(9, true);
+    input.Update();
+    const JoyButtonState pad0 = Record(input, 0);
+    for (int j = 0; j < 32; ++j) EXPECT_EQ(pad0.Button[j], j == 4 ? 1 : 0) << j;
+    EXPECT_EQ(pad0.Up, 1);
+    EXPECT_EQ(Record(input, 1).Button[9], 1);
+
+    EXPECT_STREQ(input.GetButtonLabel(0, 0), "A");
+    EXPECT_STREQ(input.GetButtonLabel(0, 4), "LB");
+    EXPECT_EQ(input.GetButtonLabel(0, 10), nullptr);
+    EXPECT_EQ(input.GetButtonLabel(1, 0), nullptr);
+    EXPECT_EQ(input.GetButtonLabel(2, 0), nullptr);  // no such joypad
+}
 
 TEST_F(COrunInputSdlTest, TwoPadsReadTheirButtonsAndSticks) {
     VirtualPad first(2, 12, 1);

@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/dinput/DirectInput8Create.h"
 
 SdlJoysticks::SdlJoysticks() {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlJoysticks::~SdlJoysticks() {
-    if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 VirtualPad::VirtualPad(int axes, int buttons, int hats, SDL_JoystickType type) {
@@ -20,6 +22,45 @@ VirtualPad::VirtualPad(int axes, int buttons, int hats, SDL_JoystickType type) {
     if (index < 0) return;
     instance_id_ = SDL_JoystickGetDeviceInstanceID(index);
     joystick_ = SDL_JoystickOpen(index);
+}
+
+VirtualPad::VirtualPad(const SDL_VirtualJoystickDesc& desc) {
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return;
+    instance_id_ = SDL_JoystickGetDeviceInstanceID(index);
+    joystick_ = SDL_JoystickOpen(index);
+}
+
+bool VirtualPad::AddMapping(const char* mapping) const {
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(Guid(), guid, sizeof guid);
+    const std::string line = std::string(guid) + "," + SDL_JoystickName(joystick_) + "," + mapping;
+    return SDL_GameControllerAddMapping(line.c_str()) >= 0;
+}
+
+SDL_VirtualJoystickDesc GameControllerDesc(Uint32 button_mask, const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    for (Uint32 bits = button_mask; bits != 0; bits &= bits - 1) ++desc.nbuttons;
+    desc.button_mask = button_mask;
+    desc.name = name;
+    return desc;
+}
+
+SDL_VirtualJoystickDesc PlainPadDesc(int axes, int buttons, int hats, const char* name,
+                                     Uint16 product) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = static_cast<Uint16>(axes);
+    desc.nbuttons = static_cast<Uint16>(buttons);
+    desc.nhats = static_cast<Uint16>(hats);
+    desc.name = name;
+    desc.vendor_id = 0x1209;  // a vendor id meant for tests and hobby devices
+    desc.product_id = product;
+    return desc;
 }
 
 VirtualPad::~VirtualPad() { Unplug(); }

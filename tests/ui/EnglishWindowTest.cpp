@@ -55,6 +55,26 @@ TEST_F(EnglishWindowTest, EveryTextFitsItsRoom) {
     for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
 
+// The lists name a game controller's buttons: in English too, and the
+// longest names fit.
+class EnglishControllerTextTest
+    : public EnglishWindowTest,
+      public ::testing::WithParamInterface<const std::vector<std::string>*> {};
+
+TEST_P(EnglishControllerTextTest, EntriesNameTheButtonsAndFit) {
+    AttachController(*GetParam());
+    StartWindow();
+    ASSERT_EQ(Form1->ShotButtonBox->count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(U8(Form1->ShotButtonBox->itemText(i)),
+                  "Button " + std::to_string(i + 1) + " (" + (*GetParam())[i] + ")");
+    for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, EnglishControllerTextTest,
+                         ::testing::Values(&kXInputLabels, &kPlayStation3Labels,
+                                           &kPlayStation4Labels, &kPlayStation5Labels));
+
 struct KeyText {
     const char* name;
     std::function<QString()> shown;
@@ -222,6 +242,22 @@ TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
     fake.Pad(0).Reset();
     Form1->LivePadTimerTimer(Form1->LivePadTimer);
     EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions");
+}
+
+// A game controller's held buttons carry their printed names, and the
+// longest caption two held buttons make still fits.
+TEST_F(EnglishWindowTest, HeldControllerButtonsNamedInTheGroupCaption) {
+    AttachController(kPlayStation4Labels);
+    StartWindow();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
+    fake.Pad(0).SetButton(6, true);
+    fake.Pad(0).SetButton(7, true);
+    Form1->LivePadTimerTimer(Form1->LivePadTimer);
+    EXPECT_EQ(U8(Form1->GroupBox7->title()),
+              "Button functions (Button 7 (Share), Button 8 (Options))");
+    ExpectNothingCutOff(Form1);
 }
 
 TEST_F(EnglishWindowTest, ChooserTitle) {

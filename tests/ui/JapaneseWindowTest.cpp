@@ -26,6 +26,23 @@ TEST_F(JapaneseWindowTest, EveryTextFitsItsRoom) {
     for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
 
+// The lists name a game controller's buttons: the longest names fit too.
+class JapaneseControllerTextTest
+    : public WindowTest,
+      public ::testing::WithParamInterface<const std::vector<std::string>*> {};
+
+TEST_P(JapaneseControllerTextTest, EveryTextFitsItsRoom) {
+    AttachController(*GetParam());
+    StartWindow();
+    ASSERT_EQ(Form1->ShotButtonBox->count(), 10);
+    EXPECT_EQ(U8(Form1->ShotButtonBox->itemText(0)), "ボタン1 (" + GetParam()->front() + ")");
+    for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, JapaneseControllerTextTest,
+                         ::testing::Values(&kXInputLabels, &kPlayStation3Labels,
+                                           &kPlayStation4Labels, &kPlayStation5Labels));
+
 TEST_F(JapaneseWindowTest, FolderChooserSpeaksJapanese) {
     std::vector<std::string> buttons;
     bool found = false;

@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/dinput/DInputBackend.h"
 #include "tests/dinput/VirtualPads.h"
@@ -17,7 +20,13 @@ class SdlWindowTest : public WindowTest {
 protected:
     // The window fixture installs the joypad double; these tests want the
     // program's own backend.
-    SdlWindowTest() : previous_(SetDInputBackend(nullptr)) {}
+    // No Wine prefix of the machine's decides how the pads are numbered:
+    // WINEPREFIX names a folder without one (the game folder is a fresh
+    // temporary one), so game controllers are mapped, as Wine's default is.
+    SdlWindowTest() : previous_(SetDInputBackend(nullptr)) {
+        if (const char* value = std::getenv("WINEPREFIX")) previous_prefix_ = value;
+        ::setenv("WINEPREFIX", "/nonexistent/sorvane-test-prefix", 1);
+    }
 
     ~SdlWindowTest() override {
         // The window releases its devices before the pad is unplugged and
@@ -25,6 +34,10 @@ protected:
         StopWindows();
         pad_.reset();
         SetDInputBackend(previous_);
+        if (previous_prefix_)
+            ::setenv("WINEPREFIX", previous_prefix_->c_str(), 1);
+        else
+            ::unsetenv("WINEPREFIX");
     }
 
     void SetUp() override {
@@ -32,14 +45,25 @@ protected:
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
     }
 
-    /// Plugs in a virtual pad with `buttons` buttons (two axes, no hat), in
-    /// place of the one plugged in before.
+    /// Plugs in a plain virtual pad with `buttons` buttons (two axes, no
+    /// hat), in place of the one plugged in before.
     void PlugIn(int buttons) {
         pad_ = std::make_unique<VirtualPad>(2, buttons, 0);
         ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
     }
 
+    /// Plugs in a virtual game controller with SDL's automatic mapping, in
+    /// place of the pad plugged in before: six axes and 11 buttons, A, B, X,
+    /// Y, Back, Guide, Start, left stick, right stick, left shoulder, right
+    /// shoulder (SDL's buttons 0 to 10), which the game numbers 0 1 2 3 6 -
+    /// 7 8 9 4 5.
+    void PlugInController() {
+        pad_ = std::make_unique<VirtualPad>(6, 11, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+        ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    }
+
     DInputBackend* previous_;
+    std::optional<std::string> previous_prefix_;
     SdlJoysticks sdl_;
     std::unique_ptr<VirtualPad> pad_;
 };

@@ -92,6 +92,16 @@ WindowTest::~WindowTest() {
     std::filesystem::remove_all(dir_, ignored);
 }
 
+void WindowTest::AttachController(const std::vector<std::string>& labels) {
+    sorvane::fake::PadConfig config;
+    config.buttons = 10;
+    config.axes = 5;
+    config.povs = 1;
+    config.product = "Fake game controller";
+    config.labels = labels;
+    fake.AddPad(config);
+}
+
 void WindowTest::AttachPads(const std::vector<unsigned>& buttons) {
     for (unsigned count : buttons) fake.AddPad(count);
 }

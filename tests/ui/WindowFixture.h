@@ -83,6 +83,16 @@ bool RunTicks(TTimer* timer, int ticks);
 /// runs: for checks that something does not happen.
 void LetTimersRun(std::chrono::milliseconds span);
 
+/// The printed names of game controllers' buttons, in the game's order.
+inline const std::vector<std::string> kXInputLabels = {"A",  "B",    "X",     "Y",  "LB",
+                                                       "RB", "Back", "Start", "LS", "RS"};
+inline const std::vector<std::string> kPlayStation3Labels = {"×",  "○",      "□",     "△",  "L1",
+                                                             "R1", "Select", "Start", "L3", "R3"};
+inline const std::vector<std::string> kPlayStation4Labels = {"×",  "○",     "□",       "△",  "L1",
+                                                             "R1", "Share", "Options", "L3", "R3"};
+inline const std::vector<std::string> kPlayStation5Labels = {"×",  "○",      "□",       "△",  "L1",
+                                                             "R1", "Create", "Options", "L3", "R3"};
+
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest();
@@ -90,6 +100,9 @@ protected:
 
     /// Attaches joypads with these button counts (before StartWindow).
     void AttachPads(const std::vector<unsigned>& buttons);
+    /// Attaches a game controller whose ten buttons carry these printed
+    /// names (before StartWindow), as the SDL backend presents one.
+    void AttachController(const std::vector<std::string>& labels);
     /// Writes Sorvane.inf into the current directory, one "KEY=VALUE" per
     /// entry, lines ended by CR LF.
     void WriteInf(const std::vector<std::pair<std::string, std::string>>& items);

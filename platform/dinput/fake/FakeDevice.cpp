@@ -49,4 +49,6 @@ HRESULT FakeDevice::PollAnswer() { return unit_.Polled() ? DI_OK : DI_NOEFFECT; 
 
 void FakeDevice::ReadState(void* data) { unit_.ReadState(data); }
 
+const char* FakeDevice::LabelOfButton(DWORD button) const { return unit_.ButtonLabel(button); }
+
 }  // namespace sorvane::fake

@@ -33,6 +33,7 @@ private:
     HRESULT CheckDevice(bool reading) override;
     HRESULT PollAnswer() override;
     void ReadState(void* data) override;
+    const char* LabelOfButton(DWORD button) const override;
 
     FakeUnit& unit_;
 };

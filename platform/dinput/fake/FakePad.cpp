@@ -197,4 +197,9 @@ HRESULT FakePad::SetAxisMode(DWORD mode) {
     return DI_OK;
 }
 
+const char* FakePad::ButtonLabel(DWORD button) const {
+    if (button >= config_.labels.size() || config_.labels[button].empty()) return nullptr;
+    return config_.labels[button].c_str();
+}
+
 }  // namespace sorvane::fake

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/fake/FakeUnit.h"
@@ -24,6 +25,9 @@ struct PadConfig {
     uint32_t povs = 0;
     /// The product name offered by the enumeration.
     std::string product = "Fake joypad";
+    /// The printed names of buttons 0, 1, ... (UTF-8), as a game controller
+    /// has them; empty for a plain pad. An empty name means none.
+    std::vector<std::string> labels{};
 };
 
 class FakePad final : public FakeUnit {
@@ -89,6 +93,7 @@ private:
     /// Takes absolute and relative axes alike; the input code asks for absolute.
     HRESULT SetAxisMode(DWORD mode) override;
     bool Polled() const override { return polled_; }
+    const char* ButtonLabel(DWORD button) const override;
 
     void CheckButton(uint32_t button) const;
     void CheckAxis(uint32_t axis) const;

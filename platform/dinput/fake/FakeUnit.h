@@ -66,6 +66,9 @@ public:
     virtual HRESULT SetAxisMode(DWORD mode) = 0;
     /// Whether Poll does anything (DI_OK) or not (DI_NOEFFECT).
     virtual bool Polled() const = 0;
+    /// The printed name of a button (IDirectInputDevice8A::ButtonLabel); none
+    /// by default.
+    virtual const char* ButtonLabel(DWORD) const { return nullptr; }
 
 protected:
     FakeUnit(std::string name, const GUID& guid) : name_(std::move(name)), guid_(guid) {}

@@ -130,6 +130,10 @@ HRESULT RecordingDevice::SetCooperativeLevel(HWND window, DWORD flags) {
         Format("flags=%u", flags));
 }
 
+const char* RecordingDevice::ButtonLabel(DWORD button) {
+    return inner_ != nullptr ? inner_->ButtonLabel(button) : nullptr;
+}
+
 HRESULT RecordingDevice::Poll() {
     return fake_.Intercept(Call::Poll, Name(), inner_ != nullptr,
                            [&](int) { return inner_->Poll(); });

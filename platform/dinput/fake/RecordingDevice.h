@@ -41,6 +41,9 @@ public:
     HRESULT SetDataFormat(const DIDATAFORMAT* format) override;
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
     HRESULT Poll() override;
+    /// Not recorded and never failed: it is no call of the interface the
+    /// input code was written against. Null after the last Release.
+    const char* ButtonLabel(DWORD button) override;
 
 private:
     FakeDirectInput& fake_;
