@@ -15,6 +15,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
+#include "settings/FileStamp.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsSnapshot.h"
 #include "ui/SettingControls.h"
@@ -231,6 +232,9 @@ private:
 
     /// The file's bytes as the window last read or wrote them.
     sorvane::settings::FileSnapshot lastFile;
+    /// The file's stamp when the watch last found it holding lastFile's
+    /// bytes; empty (never settled) until then.
+    sorvane::settings::FileStamp lastStamp;
     /// What the controls showed after the last load or save, row by row.
     sorvane::ui::SettingValues shownSettings{};
 };

@@ -60,7 +60,8 @@ private:
 
 bool HasBytes(const FileSnapshot& file) {
     return file.state == FileSnapshot::State::kRead ||
-           file.state == FileSnapshot::State::kReadError;
+           file.state == FileSnapshot::State::kReadError ||
+           file.state == FileSnapshot::State::kTooLarge;
 }
 
 }  // namespace
@@ -68,6 +69,7 @@ bool HasBytes(const FileSnapshot& file) {
 void TForm1::TakeSettingsFile(const FileSnapshot& file) {
     const SettingsLoad load = LoadGameSettings(file, Inf, Settings);
     lastFile = file;
+    lastStamp = {};
     // A missing file is the normal first start; one that exists and was not
     // read whole is said at once, and a save asks before replacing it.
     AskBeforeReplacingFile = load.file == SettingsFileRead::kCutShort;
@@ -103,6 +105,7 @@ bool TForm1::CutShort(const FileSnapshot& now) {
             return false;  // nothing there that could be lost
         case FileSnapshot::State::kCannotOpen:
         case FileSnapshot::State::kReadError:
+        case FileSnapshot::State::kTooLarge:
             return true;
         case FileSnapshot::State::kRead:
             break;
@@ -173,6 +176,7 @@ TForm1::FileWrite TForm1::WriteSettingsFile() {
     if (!saved) return FileWrite::kFailed;
 
     lastFile = FileSnapshot{FileSnapshot::State::kRead, sorvane::settings::InfText(Inf)};
+    lastStamp = {};
     AskBeforeReplacingFile = false;
     if (merged) {
         // The controls show what was written (the other program's counter).
@@ -186,9 +190,18 @@ void TForm1::WatchSettingsFile() {
     // The user's unsaved changes stay as they are (a save merges), and
     // nothing changes under a capture or an open box.
     if (Modified || Timer1->Enabled() || QApplication::activeModalWidget() != nullptr) return;
-    FileSnapshot now = ReadSnapshot(kSettingsFileName);
-    if (now == lastFile) return;
+    // The bytes are read only when the file's stamp allows a change since
+    // they were last found the same: an idle window costs next to nothing,
+    // however large the file.
+    FileSnapshot now;
+    sorvane::settings::FileStamp stamp;
+    if (!sorvane::settings::ReadIfChanged(kSettingsFileName, lastStamp, now, stamp)) return;
+    if (now == lastFile) {
+        lastStamp = stamp;
+        return;
+    }
     TakeSettingsFile(now);
+    lastStamp = stamp;
     ShowSettings();
     Modified = false;
     RememberShownSettings();
