@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,17 @@ TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
     fake.Pad(0).Reset();
     Form1->LivePadTimerTimer(Form1->LivePadTimer);
     EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions");
+}
+
+// The standard error box, as a failure inside an event shows it.
+TEST_F(EnglishWindowTest, ErrorBoxTexts) {
+    StartWindow();
+    Answer({1, 1});  // OK
+    QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+    QTimer::singleShot(0, [] { throw std::runtime_error("disk on fire"); });
+    ASSERT_TRUE(RunUntil([this] { return Boxes().size() == 2; }));
+    EXPECT_EQ(Boxes()[0].text, "There is not enough memory.");
+    EXPECT_EQ(Boxes()[1].text, "An unexpected error occurred.\ndisk on fire");
 }
 
 TEST_F(EnglishWindowTest, ChooserTitle) {
