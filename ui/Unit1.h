@@ -104,7 +104,8 @@ public:
     /// Looks at the settings file, twice a second from the joypad watch's
     /// timer: when another program changed it and the window holds no unsaved
     /// changes, shows it as a start would. Not during a capture or while a
-    /// modal box is open.
+    /// modal box is open. Reads the bytes only when the file's stamp allows a
+    /// change since they were last found the same (see ReadIfChanged).
     void WatchSettingsFile();
 
     // --- owned objects, in construction order ---
