@@ -172,6 +172,7 @@ TEST(FileWatchTest, HugeSparseFileKeepsMemoryFlat) {
 
     const auto peak = StatusKiB("VmHWM");
     ASSERT_TRUE(peak.has_value());
+    RecordProperty("peak_above_before_kib", static_cast<int>(*peak - *before));
     EXPECT_LE(*peak - *before, kFlatMemoryKiB) << "KiB above the memory before";
     EXPECT_EQ(snapshot.state, FileSnapshot::State::kTooLarge);
     EXPECT_EQ(load.file, SettingsFileRead::kCutShort);

@@ -319,6 +319,7 @@ TEST_F(SharedFileTest, HugeFileIsCutShortAndCostsNoMemory) {
 
     const auto peak = StatusKiB("VmHWM");
     ASSERT_TRUE(peak.has_value());
+    RecordProperty("peak_above_before_kib", static_cast<int>(*peak - *before));
     EXPECT_LE(*peak - *before, kFlatMemoryKiB) << "KiB above the memory before";
 }
 
