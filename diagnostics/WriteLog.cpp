@@ -14,10 +14,12 @@
 #endif
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -107,6 +109,21 @@ std::size_t FormatLogRecord(uint32_t code, const char* context, const void* argu
 namespace {
 LogStreamEncoding g_logEncoding = LogStreamEncoding::Cp932;
 
+// A log that cannot be written is said once per opening: a full disk fails
+// every record after the first, and the user needs to hear it only once.
+LogWriteFailureHandler g_writeFailureHandler;
+bool g_writeFailed = false;
+
+void ReportWriteFailure(int error) {
+    if (g_writeFailed) {
+        return;
+    }
+    g_writeFailed = true;
+    if (g_writeFailureHandler) {
+        g_writeFailureHandler(error != 0 ? error : EIO);
+    }
+}
+
 // The log is written in binary on every platform: a record's line break is
 // one line feed, so a log has the same bytes wherever it was written (text
 // mode on Windows would make it CR LF, the terminator's inner break too).
@@ -136,17 +153,23 @@ void WriteLog(uint32_t code, const char* context, const void* argument) {
         return;
     }
     const std::string_view bytes(record.data(), length);
+    errno = 0;
+    bool written = false;
     if (g_logEncoding == LogStreamEncoding::Utf8) {
         // A record is CP932 unless a caller's text was not; such a byte shows
         // as U+FFFD rather than costing the whole record.
         const std::string text = sorvane::codepage::Cp932ToUtf8Lossy(bytes);
-        std::fwrite(text.data(), 1, text.size(), g_logStream);
+        written = std::fwrite(text.data(), 1, text.size(), g_logStream) == text.size();
     } else {
-        std::fwrite(bytes.data(), 1, bytes.size(), g_logStream);
+        written = std::fwrite(bytes.data(), 1, bytes.size(), g_logStream) == bytes.size();
     }
-    std::fputc('\n', g_logStream);
+    written = std::fputc('\n', g_logStream) != EOF && written;
     // A diagnostic log is read after something went wrong; keep every record.
-    std::fflush(g_logStream);
+    // The flush is also where most failures show, the stream being buffered.
+    written = std::fflush(g_logStream) == 0 && written;
+    if (!written) {
+        ReportWriteFailure(errno);
+    }
 }
 
 bool OpenLogStream(const char* path, LogStreamEncoding encoding) {
@@ -155,6 +178,7 @@ bool OpenLogStream(const char* path, LogStreamEncoding encoding) {
         return false;
     }
     g_logEncoding = encoding;
+    g_writeFailed = false;
     g_logStream = OpenForWriting(path);
     return g_logStream != nullptr;
 }
@@ -167,3 +191,9 @@ void CloseLogStream() {
 }
 
 bool IsLogStreamOpen() { return g_logStream != nullptr; }
+
+LogWriteFailureHandler SetLogWriteFailureHandler(LogWriteFailureHandler handler) {
+    LogWriteFailureHandler previous = std::move(g_writeFailureHandler);
+    g_writeFailureHandler = std::move(handler);
+    return previous;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 struct LogCodeEntry;
@@ -16,7 +17,9 @@ inline constexpr std::size_t LogRecordCapacity = 2048;
 /// `context` (ASCII, zero-terminated) may be null: the record then begins
 /// with the message. `argument` must point to what the code's argument kind
 /// needs; a null argument is shown as 0 (numbers) or as an empty text.
-/// Never fails and reports nothing; a write error on the stream is ignored.
+/// Never fails. The first record since the stream was opened that cannot be
+/// written whole (a full disk, an I/O error) is reported to the handler set by
+/// SetLogWriteFailureHandler; later failures of the same stream are not.
 void WriteLog(uint32_t code, const char* context, const void* argument);
 
 /// Builds the record WriteLog would write (without the line break) into
@@ -52,3 +55,12 @@ void CloseLogStream();
 
 /// Whether the log stream is open.
 bool IsLogStreamOpen();
+
+/// Told the system's error number (errno; EIO when the system gave none) the
+/// first time a record of the open stream could not be written.
+using LogWriteFailureHandler = std::function<void(int error)>;
+
+/// Makes `handler` the one WriteLog tells of a failed write; an empty one
+/// removes it. The log knows nothing of how the program reports problems, so
+/// the program installs this. Returns the handler that was set before.
+LogWriteFailureHandler SetLogWriteFailureHandler(LogWriteFailureHandler handler);

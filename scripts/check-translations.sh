@@ -26,7 +26,7 @@ cp translations/sorvane-config_en.ts "$ts"
 # The same sources as ui/CMakeLists.txt gives qt_add_translations.
 found=$("$lupdate" -no-obsolete -locations none -source-language ja_JP -I . \
     ui/*.cpp ui/*.h resources/Unit1.ui resources/Unit2.ui resources/Unit3.ui \
-    platform/vcl/MessageBox.cpp -ts "$ts" 2>&1)
+    platform/vcl/MessageBox.cpp platform/vcl/TApplication.cpp -ts "$ts" 2>&1)
 echo "$found"
 released=$("$lrelease" "$ts" -qm "$work/en.qm" 2>&1)
 echo "$released"

@@ -74,7 +74,8 @@ enum class SettingsFileRead {
     kWhole,     // read to its end
     kAbsent,    // there is no file: the normal first start
     kCutShort,  // the file exists but could not be opened, or reading stopped
-                // early (a read error or a rejected line)
+                // early (a read error, a rejected line, or more bytes than
+                // kSnapshotByteLimit)
 };
 
 /// What LoadGameSettings found, for the window to tell the user.

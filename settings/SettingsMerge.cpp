@@ -8,7 +8,8 @@ namespace {
 
 bool HasBytes(const FileSnapshot& file) {
     return file.state == FileSnapshot::State::kRead ||
-           file.state == FileSnapshot::State::kReadError;
+           file.state == FileSnapshot::State::kReadError ||
+           file.state == FileSnapshot::State::kTooLarge;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Reading a settings file whole, and loading a store from the bytes read.
+// Reading a settings file whole (up to a bound), or not at all while its
+// stamp shows it unchanged, and loading a store from the bytes read.
 #include "settings/SettingsSnapshot.h"
 
 #include <unistd.h>
@@ -34,35 +35,70 @@ private:
     bool fails_;
 };
 
+// Reads the opened file `fd` into `snapshot`, up to kSnapshotByteLimit bytes
+// and one more to tell a file of exactly that length from a longer one.
+// `sizeHint` is what fstat said (the file may grow or shrink meanwhile).
+void ReadOpened(int fd, std::int64_t sizeHint, FileSnapshot& snapshot) {
+    snapshot.state = FileSnapshot::State::kRead;
+    snapshot.bytes.clear();
+    const std::size_t expected =
+        sizeHint > 0 ? std::min(static_cast<std::size_t>(sizeHint), kSnapshotByteLimit) : 0;
+    snapshot.bytes.reserve(expected + 1);
+    std::array<char, 16384> chunk;
+    while (snapshot.bytes.size() <= kSnapshotByteLimit) {
+        const std::size_t wanted =
+            std::min(chunk.size(), kSnapshotByteLimit + 1 - snapshot.bytes.size());
+        const auto n = ::read(fd, chunk.data(), static_cast<unsigned>(wanted));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            snapshot.state = FileSnapshot::State::kReadError;
+            return;
+        }
+        if (n == 0) return;
+        snapshot.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    snapshot.bytes.resize(kSnapshotByteLimit);
+    snapshot.state = FileSnapshot::State::kTooLarge;
+}
+
+// Opens the file at `path` and reads it, unless the stamp shows it is the
+// file `known` was taken of; see ReadIfChanged.
+bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& snapshot,
+                     FileStamp& stamp, std::int64_t settleSeconds) {
+    int fd = -1;
+    const OpenResult opened = OpenForReading(path, fd);
+    if (opened != OpenResult::kOpened) {
+        stamp = FileStamp{};
+        snapshot.bytes.clear();
+        snapshot.state = opened == OpenResult::kAbsent ? FileSnapshot::State::kAbsent
+                                                       : FileSnapshot::State::kCannotOpen;
+        return true;
+    }
+    // Taken before the bytes: a write while they are read moves the next one.
+    FileStamp now = TakeStamp(fd, settleSeconds);
+    if (known != nullptr && known->settled && now.SameAs(*known)) {
+        ::close(fd);
+        return false;
+    }
+    ReadOpened(fd, now.size, snapshot);
+    ::close(fd);
+    if (snapshot.state == FileSnapshot::State::kReadError) now.settled = false;
+    stamp = now;
+    return true;
+}
+
 }  // namespace
 
 FileSnapshot ReadSnapshot(const char* path) {
     FileSnapshot snapshot;
-    int fd = -1;
-    switch (OpenForReading(path, fd)) {
-        case OpenResult::kAbsent:
-            snapshot.state = FileSnapshot::State::kAbsent;
-            return snapshot;
-        case OpenResult::kCannotOpen:
-            snapshot.state = FileSnapshot::State::kCannotOpen;
-            return snapshot;
-        case OpenResult::kOpened:
-            break;
-    }
-    snapshot.state = FileSnapshot::State::kRead;
-    std::array<char, 4096> chunk;
-    for (;;) {
-        ssize_t n = ::read(fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            snapshot.state = FileSnapshot::State::kReadError;
-            break;
-        }
-        if (n == 0) break;
-        snapshot.bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    FileStamp ignored;
+    ReadUnlessKnown(path, nullptr, snapshot, ignored, kStampSettleSeconds);
     return snapshot;
+}
+
+bool ReadIfChanged(const char* path, const FileStamp& known, FileSnapshot& snapshot,
+                   FileStamp& stamp, std::int64_t settleSeconds) {
+    return ReadUnlessKnown(path, &known, snapshot, stamp, settleSeconds);
 }
 
 bool LoadSnapshot(COrunInf& inf, const FileSnapshot& snapshot, const char* path) {
@@ -72,7 +108,10 @@ bool LoadSnapshot(COrunInf& inf, const FileSnapshot& snapshot, const char* path)
         FormatInfMessage(inf.LastMessage, InfMessage::kCannotOpen, {path_text});
         return false;
     }
-    BytesSource source(snapshot.bytes, snapshot.state == FileSnapshot::State::kReadError);
+    // A file longer than a snapshot holds reads as one whose reading failed
+    // after the bytes kept: it counts as not read to its end.
+    BytesSource source(snapshot.bytes, snapshot.state == FileSnapshot::State::kReadError ||
+                                           snapshot.state == FileSnapshot::State::kTooLarge);
     LoadPieces(inf, source, path_text);
     return true;
 }

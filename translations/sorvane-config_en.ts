@@ -78,6 +78,17 @@
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>メモリが不足しています。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+    <message>
+        <source>予期しないエラーが発生しました。</source>
+        <translation>An unexpected error occurred.</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>設定の保存</source>

@@ -51,7 +51,9 @@ class LogFile {
 public:
     LogFile() = default;
     ~LogFile() {
-        if (open_) CloseLogStream();
+        if (!open_) return;
+        SetLogWriteFailureHandler({});
+        CloseLogStream();
     }
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -73,11 +75,18 @@ public:
     }
 
     /// Opens `path` (created or truncated); on failure returns the system's reason.
-    QString Open(const std::filesystem::path& path) {
+    /// A record that cannot be written later (a full disk) is said once on
+    /// standard error, naming the log as `name`; the window goes on.
+    QString Open(const std::filesystem::path& path, const QString& name) {
         errno = 0;
         open_ = OpenLogStream(path.c_str(), LogStreamEncoding::Utf8);
-        if (open_) return {};
-        return Reason(errno);
+        if (!open_) return Reason(errno);
+        SetLogWriteFailureHandler([name](int error) {
+            Print(stderr,
+                  QString::fromLatin1(kProgramName) +
+                      QStringLiteral(": cannot write the log %1: %2\n").arg(name, Reason(error)));
+        });
+        return {};
     }
 
 private:
@@ -142,7 +151,8 @@ int RunProgram(int argc, char** argv) {
     TApplication application(qtArgc, qtArgv);
     guard.reset();
     if (line.logFile) {
-        if (const QString reason = log.Open(logPath); !reason.isEmpty()) return logProblem(reason);
+        if (const QString reason = log.Open(logPath, *line.logFile); !reason.isEmpty())
+            return logProblem(reason);
     }
     // Wayland compositors match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
@@ -162,7 +172,7 @@ int RunProgram(int argc, char** argv) {
         Application->CreateForm(Form3);
         Application->Run();
     } catch (...) {
-        // An Exception shows its message, anything else an empty one.
+        // The standard error box: never an empty one.
         TApplication::HandleException();
     }
     return 0;

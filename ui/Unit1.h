@@ -15,6 +15,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
+#include "settings/FileStamp.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsMerge.h"
 #include "settings/SettingsSnapshot.h"
@@ -104,7 +105,8 @@ public:
     /// Looks at the settings file, twice a second from the joypad watch's
     /// timer: when another program changed it and the window holds no unsaved
     /// changes, shows it as a start would. Not during a capture or while a
-    /// modal box is open.
+    /// modal box is open. Reads the bytes only when the file's stamp allows a
+    /// change since they were last found the same (see ReadIfChanged).
     void WatchSettingsFile();
 
     // --- owned objects, in construction order ---
@@ -239,6 +241,9 @@ private:
     /// What a save merges over: the file's bytes as the window last read or
     /// wrote them, and what the controls showed after that load or save.
     sorvane::settings::SettingsMerge fileMerge;
+    /// The file's stamp when the watch last found it holding the merge's base
+    /// bytes; empty (never settled) until then.
+    sorvane::settings::FileStamp lastStamp;
 };
 
 /// The main window; valid from the start of its construction.

@@ -62,6 +62,7 @@ private:
 void TForm1::TakeSettingsFile(const FileSnapshot& file) {
     const SettingsLoad load = LoadGameSettings(file, Inf, Settings);
     fileMerge.SetBase(file);
+    lastStamp = {};
     // A missing file is the normal first start; one that exists and was not
     // read whole is said at once, and a save asks before replacing it.
     AskBeforeReplacingFile = load.file == SettingsFileRead::kCutShort;
@@ -100,6 +101,7 @@ bool TForm1::CutShort(const FileSnapshot& now) {
             return false;  // nothing there that could be lost
         case FileSnapshot::State::kCannotOpen:
         case FileSnapshot::State::kReadError:
+        case FileSnapshot::State::kTooLarge:
             return true;
         case FileSnapshot::State::kRead:
             break;
@@ -157,6 +159,7 @@ TForm1::FileWrite TForm1::WriteSettingsFile() {
     if (!saved) return FileWrite::kFailed;
 
     fileMerge.SetBase(FileSnapshot{FileSnapshot::State::kRead, sorvane::settings::InfText(Inf)});
+    lastStamp = {};
     AskBeforeReplacingFile = false;
     if (merged) {
         // The controls show what was written (the other program's counter).
@@ -170,9 +173,18 @@ void TForm1::WatchSettingsFile() {
     // The user's unsaved changes stay as they are (a save merges), and
     // nothing changes under a capture or an open box.
     if (Modified || Timer1->Enabled() || QApplication::activeModalWidget() != nullptr) return;
-    FileSnapshot now = ReadSnapshot(kSettingsFileName);
-    if (now == fileMerge.Base()) return;
+    // The bytes are read only when the file's stamp allows a change since
+    // they were last found the same: an idle window costs next to nothing,
+    // however large the file.
+    FileSnapshot now;
+    sorvane::settings::FileStamp stamp;
+    if (!sorvane::settings::ReadIfChanged(kSettingsFileName, lastStamp, now, stamp)) return;
+    if (now == fileMerge.Base()) {
+        lastStamp = stamp;
+        return;
+    }
     TakeSettingsFile(now);
+    lastStamp = stamp;
     ShowSettings();
     Modified = false;
     RememberShownSettings();

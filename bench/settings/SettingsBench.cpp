@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "bench/common/CpuTimeReporter.h"
 #include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
+#include "settings/FileStamp.h"
 #include "settings/GameSettings.h"
 #include "settings/InfWriter.h"
 #include "settings/SettingsSnapshot.h"
@@ -88,6 +90,25 @@ public:
         return folder + "/saved.inf";
     }
 
+    // A settings file grown to 50 MB (its 18 keys, then comment lines), made
+    // on first use: the idle window must not pay for what it cannot use.
+    const std::string& Huge() {
+        if (!huge_.empty()) return huge_;
+        huge_ = dir_ + "/huge.inf";
+        std::FILE* file = std::fopen(huge_.c_str(), "wb");
+        std::string text;
+        for (std::size_t i = 0; i < kGameKeys.size(); ++i)
+            text += std::string(kGameKeys[i]) + "=" + std::to_string(i) + "\r\n";
+        const std::string comment =
+            "; a comment line in a settings file that grew far too long\r\n";
+        std::string block;
+        while (block.size() < (1 << 20)) block += comment;
+        std::fwrite(text.data(), 1, text.size(), file);
+        for (int mb = 0; mb < 50; ++mb) std::fwrite(block.data(), 1, block.size(), file);
+        std::fclose(file);
+        return huge_;
+    }
+
     // A fresh subfolder of the bench folder, made on first use.
     std::string Folder(const std::string& name) {
         const std::string folder = dir_ + "/" + name;
@@ -101,6 +122,7 @@ public:
 
 private:
     std::string dir_;
+    std::string huge_;
 };
 
 BenchFiles& Files() {
@@ -330,30 +352,64 @@ void BM_WindowSave(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSave)->ArgName("form")->DenseRange(0, 2);
 
-// The idle window's look at the file twice a second: read it whole and
-// compare with the bytes last read. The share of a core is printed below.
-void BM_IdleFileCheck(benchmark::State& state) {
-    using sorvane::settings::ReadSnapshot;
-    const sorvane::settings::FileSnapshot last = ReadSnapshot(Files().full.c_str());
+// The idle window's look at the file twice a second, as the window makes it:
+// the file's stamp first, its bytes (at most kSnapshotByteLimit of them) only
+// when the stamp allows a change. file:0 is the full settings file, file:1
+// one of 50 MB. Settled: the file has been still for longer than
+// kStampSettleSeconds, as it is nearly always. Unsettled: every look reads
+// and compares the bytes, as in the seconds after a change, and on Windows.
+// The share of a core is printed below.
+void IdleFileCheck(benchmark::State& state, std::int64_t settleSeconds) {
+    using sorvane::settings::FileSnapshot;
+    using sorvane::settings::FileStamp;
+    using sorvane::settings::ReadIfChanged;
+    const char* path = state.range(0) == 0 ? Files().full.c_str() : Files().Huge().c_str();
+    FileSnapshot last;
+    FileStamp stamp;
+    // The window's first looks, until the stamp can be trusted (a minute at most).
+    for (int look = 0; look < 600; ++look) {
+        ReadIfChanged(path, stamp, last, stamp, settleSeconds);
+        if (stamp.settled || settleSeconds != sorvane::settings::kStampSettleSeconds) break;
+        ::usleep(100000);
+    }
     bool changed = false;
     {
         AllocationReport report(state);
         for (auto _ : state) {
-            changed |= !(ReadSnapshot(Files().full.c_str()) == last);
+            FileSnapshot now;
+            FileStamp nowStamp;
+            if (ReadIfChanged(path, stamp, now, nowStamp, settleSeconds)) {
+                changed |= !(now == last);
+                stamp = nowStamp;
+            }
             benchmark::DoNotOptimize(changed);
         }
     }
     if (changed) state.SkipWithError("a change was seen though none happened");
 }
-BENCHMARK(BM_IdleFileCheck);
 
-// The share of one core that the idle check takes at two checks a second,
+void BM_IdleFileCheck(benchmark::State& state) {
+    IdleFileCheck(state, sorvane::settings::kStampSettleSeconds);
+}
+BENCHMARK(BM_IdleFileCheck)->ArgName("file")->DenseRange(0, 1);
+
+void BM_IdleFileCheckUnsettled(benchmark::State& state) {
+    // No change time is ever this old: the stamp never settles.
+    IdleFileCheck(state, std::int64_t{1} << 40);
+}
+BENCHMARK(BM_IdleFileCheckUnsettled)->ArgName("file")->DenseRange(0, 1);
+
+// The share of one core that the idle checks take at two checks a second,
 // and what the shared saves add to the save of before, against one Load (CPU
 // times, as the machine may be busy).
 void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
-    if (const std::optional<double> idle = runs.Seconds("BM_IdleFileCheck")) {
-        std::printf("idle file check: %.2f us, 2 checks a second = %.5f %% of a core\n",
-                    *idle * 1e6, *idle * 2 * 100.0);
+    for (const char* run :
+         {"BM_IdleFileCheck/file:0", "BM_IdleFileCheck/file:1", "BM_IdleFileCheckUnsettled/file:0",
+          "BM_IdleFileCheckUnsettled/file:1"}) {
+        if (const std::optional<double> idle = runs.Seconds(run)) {
+            std::printf("%s: %.2f us, 2 checks a second = %.5f %% of a core\n", run, *idle * 1e6,
+                        *idle * 2 * 100.0);
+        }
     }
     const std::optional<double> load = runs.Seconds("BM_StoreLoad");
     const std::optional<double> before = runs.Seconds("BM_WindowSave/form:0");

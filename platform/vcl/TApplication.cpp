@@ -7,6 +7,7 @@
 #include <QSessionManager>
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
@@ -78,21 +79,47 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TApplication::HandleException() {
-    QString message;
-    if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const Exception& exception) {
-            message = exception.Message();
-        } catch (...) {
-            // Any other thrown object is shown with an empty text.
-        }
-    }
+namespace {
+
+// The error box never stands empty: the user learns at least that something
+// failed, and what the failure itself says, where it says anything.
+const char kOutOfMemory[] = QT_TRANSLATE_NOOP("TApplication", "メモリが不足しています。");
+const char kUnexpected[] = QT_TRANSLATE_NOOP("TApplication", "予期しないエラーが発生しました。");
+
+QString Unexpected(const QString& detail) {
+    QString text = QCoreApplication::translate("TApplication", kUnexpected);
+    if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+    return text;
+}
+
+// The text for the exception being handled; nothing it does may throw, as
+// memory may be what ran out.
+QString MessageOfCurrentException() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return Unexpected({});
     try {
+        std::rethrow_exception(current);
+    } catch (const Exception& exception) {
+        if (!exception.Message().isEmpty()) return exception.Message();
+        return Unexpected({});
+    } catch (const std::bad_alloc&) {
+        return QCoreApplication::translate("TApplication", kOutOfMemory);
+    } catch (const std::exception& exception) {
+        return Unexpected(QString::fromUtf8(exception.what()));
+    } catch (...) {
+        return Unexpected({});
+    }
+}
+
+}  // namespace
+
+void TApplication::HandleException() {
+    try {
+        const QString message = MessageOfCurrentException();
         MessageBox(message, QCoreApplication::applicationName(), MB_ICONERROR | MB_OK);
     } catch (...) {
-        // The error box itself failed (a throwing hook); nothing better is left to do.
+        // Building the text or the error box itself failed (no memory left, a
+        // throwing hook); nothing better is left to do.
     }
 }
 

@@ -49,9 +49,12 @@ public:
     void Run();
 
     /// The standard error box, for use inside catch (...): an Exception shows its message,
-    /// any other thrown object an empty text; MB_ICONERROR | MB_OK, captioned with the
-    /// application's name (through the message box hook when one is installed). Works also
-    /// without an Application.
+    /// std::bad_alloc "メモリが不足しています。", any other failure (an Exception without a
+    /// message included) "予期しないエラーが発生しました。" followed on a line of its own by
+    /// what() of a std::exception when that is not empty; the text is translated like the
+    /// window's. MB_ICONERROR | MB_OK, captioned with the application's name (through the
+    /// message box hook when one is installed). Never an empty text; never throws. Works also
+    /// without an Application, and outside a catch (the unexpected error's text alone).
     static void HandleException();
 
     /// Key presses and releases of the application's active window are passed to `onKey` as

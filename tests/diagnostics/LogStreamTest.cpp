@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,43 @@ TEST_F(LogStream, FailedOpenLeavesItClosed) {
     EXPECT_FALSE(OpenLogStream(nullptr));
     EXPECT_FALSE(IsLogStreamOpen());
     WriteLog(0x80003, nullptr, nullptr);  // must not crash with nothing open
+}
+
+// A log on a full disk: the first record that cannot be written is told to
+// the program once per opening, in either encoding; a log that takes its
+// records tells nothing.
+TEST_F(LogStream, FailedWriteIsToldOncePerOpening) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no device that is always full";
+#else
+    std::vector<int> told;
+    const LogWriteFailureHandler previous =
+        SetLogWriteFailureHandler([&told](int error) { told.push_back(error); });
+    for (const LogStreamEncoding encoding : {LogStreamEncoding::Cp932, LogStreamEncoding::Utf8}) {
+        told.clear();
+        ASSERT_TRUE(OpenLogStream("/dev/full", encoding));
+        WriteLog(0x80003, "COrunInput::Initialize();", nullptr);
+        WriteLog(0x8010A, nullptr, nullptr);
+        WriteLog(0x80006, nullptr, nullptr);
+        EXPECT_EQ(told, std::vector<int>{ENOSPC});
+
+        ASSERT_TRUE(OpenLogStream("/dev/full", encoding));
+        WriteLog(0x8010A, nullptr, nullptr);
+        EXPECT_EQ(told, (std::vector<int>{ENOSPC, ENOSPC})) << "a new opening is told again";
+
+        ASSERT_TRUE(OpenLogStream(path_.c_str(), encoding));
+        WriteLog(0x8010A, nullptr, nullptr);
+        CloseLogStream();
+        EXPECT_EQ(told.size(), 2u);
+        EXPECT_FALSE(ReadFile(path_).empty());
+    }
+    SetLogWriteFailureHandler(previous);
+
+    // Without a handler a failed write goes unsaid, and nothing breaks.
+    ASSERT_TRUE(OpenLogStream("/dev/full"));
+    WriteLog(0x8010A, nullptr, nullptr);
+    EXPECT_TRUE(IsLogStreamOpen());
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,7 +252,7 @@ TEST_F(EnglishWindowTest, HeldControllerButtonsNamedInTheGroupCaption) {
     AttachController(kPlayStation4Labels);
     StartWindow();
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     fake.Pad(0).SetButton(6, true);
     fake.Pad(0).SetButton(7, true);
@@ -258,6 +260,17 @@ TEST_F(EnglishWindowTest, HeldControllerButtonsNamedInTheGroupCaption) {
     EXPECT_EQ(U8(Form1->GroupBox7->title()),
               "Button functions (Button 7 (Share), Button 8 (Options))");
     ExpectNothingCutOff(Form1);
+}
+
+// The standard error box, as a failure inside an event shows it.
+TEST_F(EnglishWindowTest, ErrorBoxTexts) {
+    StartWindow();
+    Answer({1, 1});  // OK
+    QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+    QTimer::singleShot(0, [] { throw std::runtime_error("disk on fire"); });
+    ASSERT_TRUE(RunUntil([this] { return Boxes().size() == 2; }));
+    EXPECT_EQ(Boxes()[0].text, "There is not enough memory.");
+    EXPECT_EQ(Boxes()[1].text, "An unexpected error occurred.\ndisk on fire");
 }
 
 TEST_F(EnglishWindowTest, ChooserTitle) {

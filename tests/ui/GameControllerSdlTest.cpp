@@ -55,7 +55,7 @@ protected:
                   {"SSHOT", "5"}});
         StartWindow();
         Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
         ASSERT_EQ(Form1->JoypadCount, 1);
         Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     }
@@ -69,9 +69,10 @@ protected:
         if (captured)
             ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
         else
-            QTest::qWait(150);
+            ASSERT_TRUE(RunTicks(Form1->Timer1, 3));  // seen held, and nothing taken
         pad_->Button(button, false);
-        QTest::qWait(120);
+        // Let the capture see the release, unless that was its last step.
+        if (Form1->Timer1->Enabled()) ASSERT_TRUE(RunTicks(Form1->Timer1, 2));
     }
 };
 

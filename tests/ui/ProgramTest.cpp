@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QSettings>
 #include <QTimer>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -204,6 +206,28 @@ TEST_F(ProgramTest, LogReplacesAnOldFile) {
     const std::vector<std::string> lines = Lines(ReadFile(start_ / "old.log"));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), Init(LogCodeDirectInputCreated));
+}
+
+// A log that cannot be written (here a full disk) is said once on standard
+// error, with the system's reason, and the window runs as without a log.
+TEST_F(ProgramTest, LogThatCannotBeWrittenIsSaidOnce) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    fake.AddPad(8);
+    WatchWindow();
+    ::testing::internal::CaptureStderr();
+    const int status = Run({"--log", "/dev/full", GameFolder("game", "1").string()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen_.window, 1) << "the window ran";
+    // Qt may add warnings of its own (a missing runtime folder); ours are the
+    // lines that name the program.
+    std::vector<std::string> ours;
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind("sorvane-config:", 0) == 0) ours.push_back(line);
+    }
+    EXPECT_EQ(ours, std::vector<std::string>{
+                        std::string("sorvane-config: cannot write the log /dev/full: ") +
+                        std::strerror(ENOSPC)});
 }
 
 // --choose-folder: where the chooser opens and what the program does with the answer.

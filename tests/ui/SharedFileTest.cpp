@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <QTest>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <functional>
 
+#include "settings/FileStamp.h"
+#include "tests/settings/ProcessMemory.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
 
@@ -239,6 +244,83 @@ TEST_F(SharedFileTest, UnchangedWindowShowsWhatAnotherProgramWrites) {
     EXPECT_EQ(Form1->WindowSetting->ItemIndex(), 0);
     EXPECT_EQ(PaneLines().back(), "ファイル[Sorvane.inf]が解析できません。行番号:2: ");
     EXPECT_FALSE(Form1->Modified);
+}
+
+// Seconds since the file's status last changed.
+double ChangeAge(const char* path) {
+    struct stat st {};
+    timespec now{};
+    if (::stat(path, &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0) return -1;
+    return static_cast<double>(now.tv_sec - st.st_ctim.tv_sec) +
+           static_cast<double>(now.tv_nsec - st.st_ctim.tv_nsec) / 1e9;
+}
+
+// Once the file has been still for long, the watch trusts its stamp and reads
+// no more; a change that keeps the size and puts the modification time back
+// still moves the change time, and the window shows it.
+TEST_F(SharedFileTest, WatchSeesASameSizeChangeWithTheTimesPutBack) {
+    WriteBytes(FullFile({{"SSCOUNT", "41"}}));
+    StartWindow();
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return ChangeAge("Sorvane.inf") >
+                   static_cast<double>(sorvane::settings::kStampSettleSeconds) + 0.5;
+        },
+        std::chrono::seconds(60)));
+    Form1->WatchSettingsFile();  // takes the stamp, settled now
+    Form1->WatchSettingsFile();
+    ASSERT_EQ(U8(Form1->SShotCount->text()), "41");
+
+    struct stat before {};
+    ASSERT_EQ(::stat("Sorvane.inf", &before), 0);
+    WriteBytes(FullFile({{"SSCOUNT", "42"}}));  // in place: same file, same size
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "Sorvane.inf", times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat("Sorvane.inf", &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    ASSERT_TRUE(
+        RunUntil([] { return U8(Form1->SShotCount->text()) == "42"; }, std::chrono::seconds(60)));
+    EXPECT_FALSE(Form1->Modified);
+}
+
+// Another program leaves a file of gigabytes (sparse: it costs no disk) in
+// the idle window's folder: the window takes what it can read, says the file
+// was not read whole, asks before a save replaces it, and its memory stays
+// flat through the watch's looks and the save.
+TEST_F(SharedFileTest, HugeFileIsCutShortAndCostsNoMemory) {
+    using namespace sorvane::settings::testing;
+    WriteBytes(FullFile({}));
+    StartWindow();
+    if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be reset here";
+    const auto before = StatusKiB("VmRSS");
+    ASSERT_TRUE(before.has_value());
+
+    std::ofstream("Sorvane.inf.other", std::ios::binary) << "WINDOW=1\r\n";
+    if (::truncate("Sorvane.inf.other", std::int64_t{3} << 30) != 0)
+        GTEST_SKIP() << "this file system takes no 3 GiB file";
+    ASSERT_EQ(::rename("Sorvane.inf.other", "Sorvane.inf"), 0);
+    for (int tick = 0; tick < 6; ++tick) Form1->WatchSettingsFile();
+    EXPECT_EQ(Form1->WindowSetting->ItemIndex(), 1);
+    EXPECT_TRUE(Form1->AskBeforeReplacingFile);
+    // The zero bytes after the first line stop the reading.
+    EXPECT_EQ(PaneLines().back(), "ファイル[Sorvane.inf]が解析できません。行番号:2:");
+
+    ClickItem(Form1->FrameSkipSetting, 2);
+    Answer({IDNO});
+    Click(Form1->SaveButton);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, kCutShortQuestion);
+    struct stat st {};
+    ASSERT_EQ(::stat("Sorvane.inf", &st), 0);
+    EXPECT_EQ(st.st_size, std::int64_t{3} << 30) << "the file is kept";
+
+    const auto peak = StatusKiB("VmHWM");
+    ASSERT_TRUE(peak.has_value());
+    RecordProperty("peak_above_before_kib", static_cast<int>(*peak - *before));
+    EXPECT_LE(*peak - *before, kFlatMemoryKiB) << "KiB above the memory before";
 }
 
 TEST_F(SharedFileTest, UnsavedChangesAreNotOverwrittenByTheFile) {

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
@@ -32,6 +34,15 @@ const char kCutMessage[] = "ファイル[Sorvane.inf]が解析できません。
 
 void WriteBytes(const std::string& bytes) {
     std::ofstream("Sorvane.inf", std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A valid first line, then comment lines: 2 MiB, longer than any file the
+// store can hold, so reading stops before its end.
+std::string SettingsThenComments() {
+    std::string text = "WINDOW=1\r\n";
+    while (text.size() < 2 * 1024 * 1024)
+        text += "; a comment line that makes the file far too long\r\n";
+    return text;
 }
 
 // What the settings file is at start-up and what the pane says about it.
@@ -105,6 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     return true;
                                 },
                                 {"ファイル[Sorvane.inf]が開けません。"},
+                                true},
+                      StartCase{"LongerThanAnySettingsFile",
+                                [] {
+                                    WriteBytes(SettingsThenComments());
+                                    return true;
+                                },
+                                {"ファイル[Sorvane.inf]が読み込めません。"},
+                                true},
+                      // 3 GiB that cost no disk: a valid line, then zero bytes,
+                      // the first piece of which stops the reading (quoted as
+                      // the empty text it is up to its first zero byte).
+                      StartCase{"HugeSparse",
+                                [] {
+                                    WriteBytes("WINDOW=1\r\n");
+                                    return ::truncate("Sorvane.inf", std::int64_t{3} << 30) == 0;
+                                },
+                                {"ファイル[Sorvane.inf]が解析できません。行番号:2:"},
                                 true},
                       // Never waited on: the window starts and says so.
                       StartCase{"FifoInItsPlace",

@@ -147,7 +147,9 @@ TEST_F(ApplicationTest, ExceptionInsideTheLoopIsShownAndTheLoopGoesOn) {
     QTimer::singleShot(0, [] { throw std::logic_error("other"); });
     QTimer::singleShot(10, [] { Form1::instance->Close(); });
     app->Run();
-    EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("in the loop"), QString()}));
+    EXPECT_EQ(boxes,
+              (std::vector<QString>{QStringLiteral("in the loop"),
+                                    QStringLiteral("予期しないエラーが発生しました。\nother")}));
     // Captioned with the program's name.
     EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("sorvane-vcl-test"),
                                               QStringLiteral("sorvane-vcl-test")}));

@@ -1,6 +1,7 @@
 // The exception guard: an exception escaping an event dispatch or a handler
-// shows the standard error box (its message, or an empty text for any other
-// thrown object) and the application carries on.
+// shows the standard error box (its message; for running out of memory and
+// for any other failure a text of its own, never an empty box) and the
+// application carries on.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -94,8 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ThrowCase{"LibraryException", [] { throw Exception(QStringLiteral("失敗しました")); },
                   QStringLiteral("失敗しました")},
-        ThrowCase{"StandardException", [] { throw std::runtime_error("not shown"); }, QString()},
-        ThrowCase{"AnyOtherObject", [] { throw 42; }, QString()}),
+        ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                  QStringLiteral("メモリが不足しています。")},
+        ThrowCase{"ArrayTooLong", [] { throw std::bad_array_new_length(); },
+                  QStringLiteral("メモリが不足しています。")},
+        ThrowCase{"StandardException", [] { throw std::runtime_error("disk on fire"); },
+                  QStringLiteral("予期しないエラーが発生しました。\ndisk on fire")},
+        ThrowCase{"StandardExceptionSayingNothing", [] { throw std::runtime_error(""); },
+                  QStringLiteral("予期しないエラーが発生しました。")},
+        ThrowCase{"LibraryExceptionSayingNothing", [] { throw Exception(QString()); },
+                  QStringLiteral("予期しないエラーが発生しました。")},
+        ThrowCase{"AnyOtherObject", [] { throw 42; },
+                  QStringLiteral("予期しないエラーが発生しました。")}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ExceptionGuardTest, HandlerRunByAUserActionIsGuardedToo) {
@@ -109,10 +121,10 @@ TEST_F(ExceptionGuardTest, HandlerRunByAUserActionIsGuardedToo) {
     EXPECT_EQ(boxes[1].text, QStringLiteral("from a handler"));
 }
 
-TEST_F(ExceptionGuardTest, HandleExceptionOutsideACatchShowsAnEmptyText) {
+TEST_F(ExceptionGuardTest, HandleExceptionOutsideACatchSaysSomethingFailed) {
     TApplication::HandleException();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QString());
+    EXPECT_EQ(boxes[0].text, QStringLiteral("予期しないエラーが発生しました。"));
 }
 
 }  // namespace
