@@ -66,13 +66,16 @@ protected:
         SCOPED_TRACE("SDL button " + std::to_string(button));
         const std::int32_t step = Form1->AssignStep;
         pad_->Button(button, true);
-        if (captured)
+        if (captured) {
             ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
-        else
+        } else {
             ASSERT_TRUE(RunTicks(Form1->Timer1, 3));  // seen held, and nothing taken
+        }
         pad_->Button(button, false);
         // Let the capture see the release, unless that was its last step.
-        if (Form1->Timer1->Enabled()) ASSERT_TRUE(RunTicks(Form1->Timer1, 2));
+        if (Form1->Timer1->Enabled()) {
+            ASSERT_TRUE(RunTicks(Form1->Timer1, 2));
+        }
     }
 };
 
