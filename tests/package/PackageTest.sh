@@ -18,6 +18,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 
 echo "--- building the package"
+# A workflow builds with one job unless told otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 if ! (cd "$repo" && cmake --workflow --preset package); then
     fail "cmake --workflow --preset package"
     exit 1
