@@ -55,11 +55,9 @@ void ReadPads(const std::vector<SDL_Joystick*>& pads, std::vector<PadRecord>& re
     }
 }
 
-void BM_COrunInputUpdate(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    VirtualPads pads(count);
-    COrunInput input;
-    if (!StartPads(state, pads, count, input)) return;
+// The measured loop: what the window does at each tick of the live pad, one
+// poll of every pad and a read of the first. Returns the last read.
+JoyButtonState PollPadZero(benchmark::State& state, COrunInput& input) {
     JoyButtonState record{};
     const uint64_t before = sorvane::bench::AllocationCount();
     for (auto _ : state) {
@@ -69,7 +67,16 @@ void BM_COrunInputUpdate(benchmark::State& state) {
         benchmark::DoNotOptimize(record);
     }
     ReportAllocations(state, before);
-    if (record.Button[31] != 1) state.SkipWithError("pad 0 does not read its held button");
+    return record;
+}
+
+void BM_COrunInputUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    VirtualPads pads(count);
+    COrunInput input;
+    if (!StartPads(state, pads, count, input)) return;
+    if (PollPadZero(state, input).Button[31] != 1)
+        state.SkipWithError("pad 0 does not read its held button");
 }
 
 void BareSdl(benchmark::State& state, bool update_per_pad) {
@@ -96,16 +103,7 @@ void BM_COrunInputUpdateControllers(benchmark::State& state) {
     VirtualPads pads(count, true);
     COrunInput input;
     if (!StartPads(state, pads, count, input)) return;
-    JoyButtonState record{};
-    const uint64_t before = sorvane::bench::AllocationCount();
-    for (auto _ : state) {
-        input.KeepPreviousKeys();
-        input.Update();
-        input.GetJoyButton(record, 0);
-        benchmark::DoNotOptimize(record);
-    }
-    ReportAllocations(state, before);
-    if (record.Button[sorvane::bench::kControllerHeldInGame] != 1)
+    if (PollPadZero(state, input).Button[sorvane::bench::kControllerHeldInGame] != 1)
         state.SkipWithError("controller 0 does not read its held button in the game's order");
 }
 

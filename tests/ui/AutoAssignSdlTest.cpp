@@ -22,12 +22,7 @@ using AutoAssignSdlTest = SdlWindowTest;
 
 TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
     ASSERT_NO_FATAL_FAILURE(PlugIn(8));
-    WriteInf({{"SHOT", "0"},
-              {"BOMB", "1"},
-              {"CHANGE", "2"},
-              {"REVERSE", "3"},
-              {"PAUSE", "4"},
-              {"SSHOT", "5"}});
+    WriteButtonsInOrder();
     StartWindow();
     ASSERT_EQ(Form1->JoypadCount, 1);
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);

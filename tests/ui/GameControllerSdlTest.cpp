@@ -47,17 +47,9 @@ std::vector<std::string> Entries(TComboBox* list) {
 class GameControllerSdlTest : public SdlWindowTest {
 protected:
     void StartWithDefaults() {
-        WriteInf({{"SHOT", "0"},
-                  {"BOMB", "1"},
-                  {"CHANGE", "2"},
-                  {"REVERSE", "3"},
-                  {"PAUSE", "4"},
-                  {"SSHOT", "5"}});
-        StartWindow();
-        Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
+        WriteButtonsInOrder();
+        ASSERT_NO_FATAL_FAILURE(StartActiveOnInputPage());
         ASSERT_EQ(Form1->JoypadCount, 1);
-        Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     }
 
     /// Presses SDL button `button` until the capture has moved on (or, for a

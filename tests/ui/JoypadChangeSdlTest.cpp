@@ -41,12 +41,7 @@ protected:
 };
 
 TEST_F(JoypadChangeSdlTest, PadPluggedInAfterStartPulledOutMidCaptureAndBackCapturesAndSaves) {
-    WriteInf({{"SHOT", "0"},
-              {"BOMB", "1"},
-              {"CHANGE", "2"},
-              {"REVERSE", "3"},
-              {"PAUSE", "4"},
-              {"SSHOT", "5"}});
+    WriteButtonsInOrder();
     StartWindow();
     ASSERT_EQ(Form1->JoypadCount, 0);
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);

@@ -25,11 +25,8 @@ TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
               {"REVERSE", "3"},
               {"PAUSE", "4"},
               {"SSHOT", "5"}});
-    StartWindow();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
+    ASSERT_NO_FATAL_FAILURE(StartActiveOnInputPage());
     ASSERT_EQ(Form1->JoypadCount, 1);
-    Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     ASSERT_EQ(Form1->LivePadTimer->Interval(), 50);
     const std::optional<std::string> file = InfBytes();
 

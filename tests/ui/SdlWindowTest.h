@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <QTest>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "platform/dinput/DInputBackend.h"
 #include "tests/dinput/VirtualPads.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/Unit1.h"
 
 namespace sorvane::ui::test {
 
@@ -60,6 +63,26 @@ protected:
     void PlugInController() {
         pad_ = std::make_unique<VirtualPad>(6, 11, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
         ASSERT_TRUE(pad_->Attached()) << SDL_GetError();
+    }
+
+    /// Writes a settings file that binds the six functions to buttons 0 to 5,
+    /// in their order (shot, bomb, change, reverse, pause, screenshot).
+    void WriteButtonsInOrder() {
+        WriteInf({{"SHOT", "0"},
+                  {"BOMB", "1"},
+                  {"CHANGE", "2"},
+                  {"REVERSE", "3"},
+                  {"PAUSE", "4"},
+                  {"SSHOT", "5"}});
+    }
+
+    /// Starts the window on its input page, made active: the live pad reads
+    /// only in an active window.
+    void StartActiveOnInputPage() {
+        StartWindow();
+        Form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
+        Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     }
 
     DInputBackend* previous_;
