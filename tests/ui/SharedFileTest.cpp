@@ -60,6 +60,21 @@ void WriteBytes(const std::string& bytes) {
 
 class SharedFileTest : public WindowTest {};
 
+// Rewrites Sorvane.inf in place with `bytes` of the same length and puts its
+// access and modification times back, as a program that hides its write
+// would: only the change time still moves.
+void RewriteKeepingSizeAndTimes(const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat("Sorvane.inf", &before), 0);
+    WriteBytes(bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "Sorvane.inf", times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat("Sorvane.inf", &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 TEST_F(SharedFileTest, CounterAndKeyOfAnotherProgramSurviveAnUnrelatedChange) {
     AttachPads({10});
     WriteBytes(FullFile({{"SSCOUNT", "41"}}, "LEVEL=3\r\n[Main]\r\n"));
@@ -90,15 +105,7 @@ TEST_F(SharedFileTest, SameSizeAndTimeStampStillCountAsAChange) {
     StartWindow();
     ClickItem(Form1->WindowSetting, 1);
 
-    struct stat before {};
-    ASSERT_EQ(::stat("Sorvane.inf", &before), 0);
-    WriteBytes(FullFile({{"SSCOUNT", "42"}}));  // in place: same file, same size
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, "Sorvane.inf", times, 0), 0);
-    struct stat after {};
-    ASSERT_EQ(::stat("Sorvane.inf", &after), 0);
-    ASSERT_EQ(after.st_size, before.st_size);
-    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_NO_FATAL_FAILURE(RewriteKeepingSizeAndTimes(FullFile({{"SSCOUNT", "42"}})));
 
     Click(Form1->SaveButton);
     EXPECT_EQ(InfValues()["SSCOUNT"], "42");
@@ -271,15 +278,7 @@ TEST_F(SharedFileTest, WatchSeesASameSizeChangeWithTheTimesPutBack) {
     Form1->WatchSettingsFile();
     ASSERT_EQ(U8(Form1->SShotCount->text()), "41");
 
-    struct stat before {};
-    ASSERT_EQ(::stat("Sorvane.inf", &before), 0);
-    WriteBytes(FullFile({{"SSCOUNT", "42"}}));  // in place: same file, same size
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, "Sorvane.inf", times, 0), 0);
-    struct stat after {};
-    ASSERT_EQ(::stat("Sorvane.inf", &after), 0);
-    ASSERT_EQ(after.st_size, before.st_size);
-    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_NO_FATAL_FAILURE(RewriteKeepingSizeAndTimes(FullFile({{"SSCOUNT", "42"}})));
 
     ASSERT_TRUE(
         RunUntil([] { return U8(Form1->SShotCount->text()) == "42"; }, std::chrono::seconds(60)));
