@@ -33,7 +33,14 @@ inline bool ResetPeakMemory() {
 /// How much a peak may lie above the memory before: a few MiB for what the
 /// reading keeps (a snapshot is at most 1 MiB, two may live at once), more
 /// under AddressSanitizer, which keeps freed blocks in quarantine.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // g++
+#define SORVANE_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define SORVANE_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(SORVANE_TEST_UNDER_ASAN)
 inline constexpr std::int64_t kFlatMemoryKiB = 96 * 1024;
 #else
 inline constexpr std::int64_t kFlatMemoryKiB = 8 * 1024;
