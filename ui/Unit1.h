@@ -101,7 +101,7 @@ public:
     /// What a save takes for `row` from the window: the control's value; for
     /// a button list the selected button (else the stored one), and without a
     /// usable joypad the stored button, as the lists are not read then.
-    std::int32_t ValueToSave(const sorvane::ui::SettingControl& row);
+    std::int32_t ValueToSave(const GameSettingField& row);
     /// Looks at the settings file, twice a second from the joypad watch's
     /// timer: when another program changed it and the window holds no unsaved
     /// changes, shows it as a start would. Not during a capture or while a
@@ -149,6 +149,9 @@ private:
     /// has no selection.
     std::int32_t ButtonToSave(std::size_t function);
     void BindHandlers();
+    /// Runs WindowSettingClick after the control's own change handler.
+    template <class Control>
+    void AlsoMarkModified(Control* control);
     void DetectJoypads();
     /// Says that the first joypad has too few buttons to be used and counts
     /// it as none (JoypadCount 0).

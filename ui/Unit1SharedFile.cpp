@@ -24,13 +24,13 @@
 #include "settings/InfWriter.h"
 #include "settings/ReplaceCheck.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/SettingControls.h"
 #include "ui/StoreMessage.h"
 #include "ui/Unit1.h"
 
 using sorvane::settings::FileSnapshot;
 using sorvane::settings::ReadSnapshot;
 using sorvane::ui::kJoypadFunctions;
-using sorvane::ui::kSettingControls;
 
 namespace {
 
@@ -76,8 +76,9 @@ void TForm1::TakeSettingsFile(const FileSnapshot& file) {
     AppendMessage(sorvane::ui::StoreMessage(message));
 }
 
-std::int32_t TForm1::ValueToSave(const sorvane::ui::SettingControl& row) {
-    if (!sorvane::ui::IsButtonList(row)) return sorvane::ui::ValueInControl(*this, row);
+std::int32_t TForm1::ValueToSave(const GameSettingField& row) {
+    if (row.kind != SettingKind::kButton)
+        return sorvane::ui::ValueInControl(*this, row, Settings.*row.field);
     // Without a usable joypad the lists are disabled and not read: the stored
     // assignments pass through unchanged.
     if (JoypadCount <= 0) return Settings.*row.field;
@@ -89,7 +90,7 @@ std::int32_t TForm1::ValueToSave(const sorvane::ui::SettingControl& row) {
 
 GameSettings TForm1::SettingsToSave() {
     GameSettings values;
-    for (const auto& row : kSettingControls) values.*row.field = ValueToSave(row);
+    for (const GameSettingField& row : kGameSettingFields) values.*row.field = ValueToSave(row);
     return values;
 }
 
