@@ -11,13 +11,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/SettingsDocument.h"
 #include "input/COrunInput.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
-#include "settings/FileStamp.h"
 #include "settings/GameSettings.h"
-#include "settings/SettingsMerge.h"
 #include "settings/SettingsSnapshot.h"
 #include "ui/SettingControls.h"
 #include "ui_Unit1.h"
@@ -112,8 +111,12 @@ public:
     // --- owned objects, in construction order ---
 
     COrunInput Input;
-    COrunInf Inf;
-    GameSettings Settings;
+    /// The settings being edited, their file and what the user changed.
+    sorvane::document::SettingsDocument Document;
+    /// The document's store and record, under the names the window has
+    /// always given them.
+    COrunInf& Inf = Document.Inf;
+    GameSettings& Settings = Document.Settings;
 
     // --- window state ---
 
@@ -129,10 +132,6 @@ public:
     std::int32_t AssignStep = 0;
     /// Buttons captured so far by the automatic assignment.
     std::array<std::int32_t, 6> AssignedButtons{};
-    /// The settings file as the window last read it exists but was not read
-    /// whole. A save asks before it replaces a file in that state (it looks
-    /// at the file as it is then).
-    bool AskBeforeReplacingFile = false;
     /// Not part of the description: runs JoypadWatchTimerTimer from the end of
     /// start-up on, for the window's whole life.
     TTimer* JoypadWatchTimer = nullptr;
@@ -216,37 +215,21 @@ private:
     std::uint32_t shownHeld = 0;
 
     // The settings file, shared with the game (Unit1SharedFile.cpp).
-    enum class FileWrite {
-        kWritten,   // written as the window had it
-        kMerged,    // written over another program's change, keeping it
-        kDeclined,  // the user said No to a question: nothing written
-        kFailed,    // the store could not write the file (its LastMessage says why)
-    };
-    /// Loads the record and the store from `file` as at start: the pane line
-    /// and AskBeforeReplacingFile for a file not read whole. Remembers the
-    /// bytes.
+    using FileWrite = sorvane::document::SettingsDocument::Write;
+    /// Loads the document from `file` as at start, saying so in the pane
+    /// when the file exists but was not read whole.
     void TakeSettingsFile(const sorvane::settings::FileSnapshot& file);
-    /// Remembers what the controls show now, as a save would take it: the
-    /// user's changes are what differs from this.
+    /// The pane line for a load that did not read the file whole.
+    void ShowLoad(const SettingsLoad& load);
+    /// Tells the document what the controls show now, as a save would take
+    /// it: the user's changes are what differs from this.
     void RememberShownSettings();
     /// Every setting as a save would take it from the window now (ValueToSave).
     GameSettings SettingsToSave();
-    /// The file part of a save, after the duplicate question: asks about a
-    /// file that cannot be read whole, merges another program's change, and
-    /// writes. On success the controls show what was written.
+    /// The file part of a save, after the duplicate question: the document
+    /// saves (asking here about a file that cannot be read whole); on
+    /// success the controls show what was written.
     FileWrite WriteSettingsFile();
-    /// Asks before `now` is replaced while it cannot be read whole, reading
-    /// the file again after each Yes; false after a No.
-    bool AgreeToReplace(sorvane::settings::FileSnapshot& now);
-    /// True when `now` could not be read whole, as a load would see it.
-    bool CutShort(const sorvane::settings::FileSnapshot& now);
-
-    /// What a save merges over: the file's bytes as the window last read or
-    /// wrote them, and what the controls showed after that load or save.
-    sorvane::settings::SettingsMerge fileMerge;
-    /// The file's stamp when the watch last found it holding the merge's base
-    /// bytes; empty (never settled) until then.
-    sorvane::settings::FileStamp lastStamp;
 };
 
 /// The main window; valid from the start of its construction.
