@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/ButtonCapture.h"
+#include "document/HeldButtons.h"
+#include "document/PadWatch.h"
 #include "document/SettingsDocument.h"
 #include "input/COrunInput.h"
 #include "platform/vcl/TForm.h"
@@ -18,6 +21,7 @@
 #include "settings/COrunInf.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsSnapshot.h"
+#include "ui/JoypadFunctions.h"
 #include "ui/SettingControls.h"
 #include "ui_Unit1.h"
 
@@ -128,10 +132,14 @@ public:
     bool Modified = false;
     /// Selects the About box's alternative picture.
     bool AltAboutPicture = false;
-    /// Index of the function the automatic assignment is capturing; 6 when done.
-    std::int32_t AssignStep = 0;
-    /// Buttons captured so far by the automatic assignment.
-    std::array<std::int32_t, 6> AssignedButtons{};
+    /// The automatic assignment, whose state the window shows.
+    using Capture_t = sorvane::document::ButtonCapture<sorvane::ui::kJoypadFunctionCount>;
+    Capture_t Capture;
+    /// Index of the function the automatic assignment is capturing;
+    /// kJoypadFunctionCount when done (the capture's own).
+    std::int32_t& AssignStep = Capture.step;
+    /// Buttons captured so far by the automatic assignment (the capture's own).
+    std::array<std::int32_t, sorvane::ui::kJoypadFunctionCount>& AssignedButtons = Capture.assigned;
     /// Not part of the description: runs JoypadWatchTimerTimer from the end of
     /// start-up on, for the window's whole life.
     TTimer* JoypadWatchTimer = nullptr;
@@ -166,8 +174,13 @@ private:
     void AppendMessage(const QString& line);
 
     // Automatic assignment (Unit1AutoAssign.cpp).
-    /// Ends a capture: appends `line`, stops the timer, restores the button's
-    /// caption and unlocks Close, Initialize and Save.
+    /// Shows whether the capture runs: Timer1, the button's caption, Close,
+    /// Initialize and Save locked while it runs, the live view.
+    void ShowCapture(bool running);
+    /// Polls the input devices as a capture does and returns the first
+    /// joypad's held buttons (0 when it cannot be read).
+    sorvane::document::HeldButtons ReadFirstPad();
+    /// Ends a capture: appends `line`, ends the capture and shows it ended.
     /// `line` is a source text of the TForm1 context, appended translated.
     void EndCapture(const char* line);
     /// Ends a capture as the user's cancel does.
@@ -188,8 +201,6 @@ private:
     void KeepListChoices();
     /// Empties the pane but for its first `lines` lines.
     void KeepPaneLines(int lines);
-    /// A change noticed during a capture: taken over once the capture has ended.
-    bool joypadChangePending = false;
 
     // The first joypad shown live on the joypad page (Unit1LivePad.cpp).
     /// Creates LivePadTimer and follows the page, the window's activation and
@@ -207,12 +218,9 @@ private:
     /// Follows the page and the window's activation for the live poll; goes
     /// with the window's own destruction, before its controls are destroyed.
     QObject* livePadWatch = nullptr;
-    /// Joypad 0's record at the latest live poll.
-    JoyButtonState livePad{};
-    /// What the boxes and the caption show now, so that a steady pad costs
-    /// no repaint.
-    std::array<bool, 6> litBoxes{};
-    std::uint32_t shownHeld = 0;
+    /// The joypads plugged in or pulled out, and the live view's state.
+    using PadWatch_t = sorvane::document::PadWatch<sorvane::ui::kJoypadFunctionCount>;
+    PadWatch_t Watch;
 
     // The settings file, shared with the game (Unit1SharedFile.cpp).
     using FileWrite = sorvane::document::SettingsDocument::Write;

@@ -2,12 +2,12 @@
 // second copy of this tool: the document (document/SettingsDocument.h) loads,
 // merges, saves and watches; the window asks the user's questions, shows what
 // was loaded and tells the document what its controls show.
-#include <QApplication>
 #include <cstring>
 #include <string_view>
 
 #include "platform/vcl/MessageBox.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/ModalBox.h"
 #include "ui/SettingControls.h"
 #include "ui/StoreMessage.h"
 #include "ui/Unit1.h"
@@ -69,7 +69,7 @@ TForm1::FileWrite TForm1::WriteSettingsFile() {
 void TForm1::WatchSettingsFile() {
     // The user's unsaved changes stay as they are (a save merges), and
     // nothing changes under a capture or an open box.
-    if (Modified || Timer1->Enabled() || QApplication::activeModalWidget() != nullptr) return;
+    if (Modified || Capture.Running() || sorvane::ui::BoxOpen()) return;
     const auto load = Document.TakeOthersChange();
     if (!load) return;
     ShowLoad(*load);
