@@ -3,38 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
-
-namespace {
-
-// Evaluated by the compiler only: a field missing from the table stops the
-// build at the throw.
-consteval const GameSettingField& FieldOf(int32_t GameSettings::*field) {
-    for (const GameSettingField& entry : kGameSettingFields) {
-        if (entry.field == field) return entry;
-    }
-    throw "field missing from kGameSettingFields";
-}
-
-// The order of reading differs from the file's; it decides which failure the
-// store's LastMessage reports last.
-constexpr std::array<GameSettingField, 18> kReadOrder = {
-    FieldOf(&GameSettings::SHOT),        FieldOf(&GameSettings::BOMB),
-    FieldOf(&GameSettings::CHANGE),      FieldOf(&GameSettings::REVERSE),
-    FieldOf(&GameSettings::PAUSE),       FieldOf(&GameSettings::SSHOT),
-    FieldOf(&GameSettings::FORMTYPE),    FieldOf(&GameSettings::WINDOW),
-    FieldOf(&GameSettings::FRAMESKIP),   FieldOf(&GameSettings::ANTIALIAS),
-    FieldOf(&GameSettings::FRAMEVIEW),   FieldOf(&GameSettings::STARTUP),
-    FieldOf(&GameSettings::SCREENSHOT),  FieldOf(&GameSettings::MUSICVOLUME),
-    FieldOf(&GameSettings::SEVOLUME),    FieldOf(&GameSettings::VOICE),
-    FieldOf(&GameSettings::VIEWCAPSULE), FieldOf(&GameSettings::SSCOUNT),
-};
-
-// Seeded into a store whose file could not be opened: the six button keys,
-// which lead the file's order.
-constexpr std::span<const GameSettingField, 6> kButtons(kGameSettingFields.data(), 6);
-
-}  // namespace
 
 SettingsLoad LoadGameSettings(COrunInf& inf, GameSettings& settings) {
     return LoadGameSettings(sorvane::settings::ReadSnapshot(kSettingsFileName), inf, settings);
@@ -65,9 +33,12 @@ SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrun
     }
 
     if (!opened) {
-        for (const GameSettingField& entry : kButtons) inf.WriteInt(entry.key, entry.fallback);
+        // Seeded with the button keys, which lead the file's order.
+        for (const GameSettingField& entry : kGameSettingFields) {
+            if (entry.kind == SettingKind::kButton) inf.WriteInt(entry.key, entry.fallback);
+        }
     }
-    for (const GameSettingField& entry : kReadOrder) {
+    for (const GameSettingField& entry : kSettingsReadOrder) {
         if (!inf.ReadInt(settings.*entry.field, entry.key)) settings.*entry.field = entry.fallback;
     }
     return result;

@@ -29,15 +29,13 @@ struct JoypadFunction {
     const char* promptName;             // name in the assignment prompts (UTF-8 source text)
 };
 
-inline constexpr std::size_t kJoypadFunctionCount = 6;
-
 /// Whether a first joypad with `buttons` buttons can be used: one with fewer
 /// than 4 counts as no joypad at all (its buttons are never listed or
 /// captured).
 constexpr bool UsableJoypad(std::int32_t buttons) { return buttons >= 4; }
 
 // The captions and names are source texts of the window's translation.
-inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctions{{
+inline constexpr auto kJoypadFunctions = std::to_array<JoypadFunction>({
     {"SHOT", &GameSettings::SHOT, &Ui_TForm1::ShotButtonBox, &Ui_TForm1::ShotSettingBox,
      QT_TRANSLATE_NOOP("TForm1", "ショット/決定"), QT_TRANSLATE_NOOP("TForm1", "ショット/決定"),
      QT_TRANSLATE_NOOP("TForm1", "ショット/決定")},
@@ -59,6 +57,9 @@ inline constexpr std::array<JoypadFunction, kJoypadFunctionCount> kJoypadFunctio
     {"PAUSE", &GameSettings::PAUSE, &Ui_TForm1::PauseButtonBox, &Ui_TForm1::PauseSettingBox,
      QT_TRANSLATE_NOOP("TForm1", "ポーズ"), QT_TRANSLATE_NOOP("TForm1", "ポーズ"),
      QT_TRANSLATE_NOOP("TForm1", "ポーズ")},
-}};
+});
+
+/// How many functions there are; everything sized by them takes this.
+inline constexpr std::size_t kJoypadFunctionCount = kJoypadFunctions.size();
 
 }  // namespace sorvane::ui

@@ -92,32 +92,34 @@ void TForm1::BindHandlers() {
     Bind(SaveButton, &TForm1::SaveButtonClick);
     Bind(InitializeButton, &TForm1::InitializeButtonClick);
     Bind(CloseButton, &TForm1::CloseButtonClick);
-    Bind(AntiAliasSetting, &TForm1::WindowSettingClick);
-    Bind(ScreenShotSwitch, &TForm1::WindowSettingClick);
-    Bind(FrameSkipSetting, &TForm1::WindowSettingClick);
-    Bind(BombButtonBox, &TForm1::WindowSettingClick);
-    Bind(ChangeButtonBox, &TForm1::WindowSettingClick);
-    Bind(PauseButtonBox, &TForm1::WindowSettingClick);
-    Bind(ReverseButtonBox, &TForm1::WindowSettingClick);
-    Bind(ScreenShotButtonBox, &TForm1::WindowSettingClick);
-    Bind(ControlSettingGroup, &TForm1::ControlSettingGroupClick, &TForm1::WindowSettingClick);
+    Bind(ControlSettingGroup, &TForm1::ControlSettingGroupClick);
     Bind(JoyPadSheet, &TForm1::JoyPadSheetShow);
     Bind(AutoSetting, &TForm1::AutoSettingClick);
     Bind(Timer1, &TForm1::Timer1Timer);
-    Bind(MusicVolumeBar, &TForm1::MusicVolumeBarChange, &TForm1::WindowSettingClick);
-    Bind(SEVolumeBar, &TForm1::SEVolumeBarChange, &TForm1::WindowSettingClick);
+    Bind(MusicVolumeBar, &TForm1::MusicVolumeBarChange);
+    Bind(SEVolumeBar, &TForm1::SEVolumeBarChange);
     Bind(SShotCountReset, &TForm1::SShotCountResetClick);
-    // Every other edit the user can make marks the settings as changed too
-    // (WindowSettingClick, also after the two handlers above), so that
-    // closing never drops it without asking. Changes that ShowSettings makes
-    // at start-up are cleared by FormCreate afterwards, and a reset marks the
-    // settings anyway.
-    Bind(WindowSetting, &TForm1::WindowSettingClick);
-    Bind(FPSViewSetting, &TForm1::WindowSettingClick);
-    Bind(ViewCapsuleCountSetting, &TForm1::WindowSettingClick);
-    Bind(StartupDialogSetting, &TForm1::WindowSettingClick);
-    Bind(TalkVoiceSetting, &TForm1::WindowSettingClick);
-    Bind(ShotButtonBox, &TForm1::WindowSettingClick);
+    // Every edit the user can make to a setting marks the settings as changed
+    // (WindowSettingClick, after the control's own handler), so that closing
+    // never drops it without asking. Changes that ShowSettings makes at
+    // start-up are cleared by FormCreate afterwards, and a reset marks the
+    // settings anyway. A counter is changed only by its reset button, whose
+    // handler marks the change itself.
+    for (const GameSettingField& row : kGameSettingFields) {
+        QWidget* control = sorvane::ui::ControlOf(*this, row);
+        if (auto* group = qobject_cast<TRadioGroup*>(control)) AlsoMarkModified(group);
+        if (auto* bar = qobject_cast<TTrackBar*>(control)) AlsoMarkModified(bar);
+        if (auto* list = qobject_cast<TComboBox*>(control)) AlsoMarkModified(list);
+    }
+}
+
+template <class Control>
+void TForm1::AlsoMarkModified(Control* control) {
+    TNotifyEvent& event = control->*NotifyEventOf(control);
+    event = [own = std::move(event), this](TObject* sender) {
+        if (own) own(sender);
+        WindowSettingClick(sender);
+    };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -154,10 +156,17 @@ void TForm1::SetHints() {
 }
 
 void TForm1::ShowSettings() {
-    for (const auto& row : sorvane::ui::kSettingControls)
-        sorvane::ui::PutIntoControl(*this, row, Settings.*row.field);
-    // The lists need the joypad's buttons: they are filled all at once.
+    // In the order the record is read; the lists need the joypad's buttons
+    // and are filled all at once, last.
+    for (const GameSettingField& row : kSettingsReadOrder) {
+        if (row.kind != SettingKind::kButton)
+            sorvane::ui::PutIntoControl(*this, row, Settings.*row.field);
+    }
     ShowJoypadSettings();
+    // A bar's label follows its changes; one that kept its position (0 at
+    // start) still shows its number.
+    MusicVolumeBarChange(MusicVolumeBar);
+    SEVolumeBarChange(SEVolumeBar);
 }
 
 void TForm1::SaveButtonClick(TObject*) { SaveSettings(); }

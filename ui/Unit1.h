@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "document/ButtonCapture.h"
+#include "document/HeldButtons.h"
+#include "document/PadWatch.h"
+#include "document/SettingsDocument.h"
 #include "input/COrunInput.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TTimer.h"
 #include "settings/COrunInf.h"
-#include "settings/FileStamp.h"
 #include "settings/GameSettings.h"
-#include "settings/SettingsMerge.h"
 #include "settings/SettingsSnapshot.h"
+#include "ui/JoypadFunctions.h"
 #include "ui/SettingControls.h"
 #include "ui_Unit1.h"
 
@@ -101,7 +104,7 @@ public:
     /// What a save takes for `row` from the window: the control's value; for
     /// a button list the selected button (else the stored one), and without a
     /// usable joypad the stored button, as the lists are not read then.
-    std::int32_t ValueToSave(const sorvane::ui::SettingControl& row);
+    std::int32_t ValueToSave(const GameSettingField& row);
     /// Looks at the settings file, twice a second from the joypad watch's
     /// timer: when another program changed it and the window holds no unsaved
     /// changes, shows it as a start would. Not during a capture or while a
@@ -112,8 +115,12 @@ public:
     // --- owned objects, in construction order ---
 
     COrunInput Input;
-    COrunInf Inf;
-    GameSettings Settings;
+    /// The settings being edited, their file and what the user changed.
+    sorvane::document::SettingsDocument Document;
+    /// The document's store and record, under the names the window has
+    /// always given them.
+    COrunInf& Inf = Document.Inf;
+    GameSettings& Settings = Document.Settings;
 
     // --- window state ---
 
@@ -125,14 +132,14 @@ public:
     bool Modified = false;
     /// Selects the About box's alternative picture.
     bool AltAboutPicture = false;
-    /// Index of the function the automatic assignment is capturing; 6 when done.
-    std::int32_t AssignStep = 0;
-    /// Buttons captured so far by the automatic assignment.
-    std::array<std::int32_t, 6> AssignedButtons{};
-    /// The settings file as the window last read it exists but was not read
-    /// whole. A save asks before it replaces a file in that state (it looks
-    /// at the file as it is then).
-    bool AskBeforeReplacingFile = false;
+    /// The automatic assignment, whose state the window shows.
+    using Capture_t = sorvane::document::ButtonCapture<sorvane::ui::kJoypadFunctionCount>;
+    Capture_t Capture;
+    /// Index of the function the automatic assignment is capturing;
+    /// kJoypadFunctionCount when done (the capture's own).
+    std::int32_t& AssignStep = Capture.step;
+    /// Buttons captured so far by the automatic assignment (the capture's own).
+    std::array<std::int32_t, sorvane::ui::kJoypadFunctionCount>& AssignedButtons = Capture.assigned;
     /// Not part of the description: runs JoypadWatchTimerTimer from the end of
     /// start-up on, for the window's whole life.
     TTimer* JoypadWatchTimer = nullptr;
@@ -149,6 +156,9 @@ private:
     /// has no selection.
     std::int32_t ButtonToSave(std::size_t function);
     void BindHandlers();
+    /// Runs WindowSettingClick after the control's own change handler.
+    template <class Control>
+    void AlsoMarkModified(Control* control);
     void DetectJoypads();
     /// Says that the first joypad has too few buttons to be used and counts
     /// it as none (JoypadCount 0).
@@ -164,8 +174,13 @@ private:
     void AppendMessage(const QString& line);
 
     // Automatic assignment (Unit1AutoAssign.cpp).
-    /// Ends a capture: appends `line`, stops the timer, restores the button's
-    /// caption and unlocks Close, Initialize and Save.
+    /// Shows whether the capture runs: Timer1, the button's caption, Close,
+    /// Initialize and Save locked while it runs, the live view.
+    void ShowCapture(bool running);
+    /// Polls the input devices as a capture does and returns the first
+    /// joypad's held buttons (0 when it cannot be read).
+    sorvane::document::HeldButtons ReadFirstPad();
+    /// Ends a capture: appends `line`, ends the capture and shows it ended.
     /// `line` is a source text of the TForm1 context, appended translated.
     void EndCapture(const char* line);
     /// Ends a capture as the user's cancel does.
@@ -186,8 +201,6 @@ private:
     void KeepListChoices();
     /// Empties the pane but for its first `lines` lines.
     void KeepPaneLines(int lines);
-    /// A change noticed during a capture: taken over once the capture has ended.
-    bool joypadChangePending = false;
 
     // The first joypad shown live on the joypad page (Unit1LivePad.cpp).
     /// Creates LivePadTimer and follows the page, the window's activation and
@@ -205,45 +218,26 @@ private:
     /// Follows the page and the window's activation for the live poll; goes
     /// with the window's own destruction, before its controls are destroyed.
     QObject* livePadWatch = nullptr;
-    /// Joypad 0's record at the latest live poll.
-    JoyButtonState livePad{};
-    /// What the boxes and the caption show now, so that a steady pad costs
-    /// no repaint.
-    std::array<bool, 6> litBoxes{};
-    std::uint32_t shownHeld = 0;
+    /// The joypads plugged in or pulled out, and the live view's state.
+    using PadWatch_t = sorvane::document::PadWatch<sorvane::ui::kJoypadFunctionCount>;
+    PadWatch_t Watch;
 
     // The settings file, shared with the game (Unit1SharedFile.cpp).
-    enum class FileWrite {
-        kWritten,   // written as the window had it
-        kMerged,    // written over another program's change, keeping it
-        kDeclined,  // the user said No to a question: nothing written
-        kFailed,    // the store could not write the file (its LastMessage says why)
-    };
-    /// Loads the record and the store from `file` as at start: the pane line
-    /// and AskBeforeReplacingFile for a file not read whole. Remembers the
-    /// bytes.
+    using FileWrite = sorvane::document::SettingsDocument::Write;
+    /// Loads the document from `file` as at start, saying so in the pane
+    /// when the file exists but was not read whole.
     void TakeSettingsFile(const sorvane::settings::FileSnapshot& file);
-    /// Remembers what the controls show now, as a save would take it: the
-    /// user's changes are what differs from this.
+    /// The pane line for a load that did not read the file whole.
+    void ShowLoad(const SettingsLoad& load);
+    /// Tells the document what the controls show now, as a save would take
+    /// it: the user's changes are what differs from this.
     void RememberShownSettings();
     /// Every setting as a save would take it from the window now (ValueToSave).
     GameSettings SettingsToSave();
-    /// The file part of a save, after the duplicate question: asks about a
-    /// file that cannot be read whole, merges another program's change, and
-    /// writes. On success the controls show what was written.
+    /// The file part of a save, after the duplicate question: the document
+    /// saves (asking here about a file that cannot be read whole); on
+    /// success the controls show what was written.
     FileWrite WriteSettingsFile();
-    /// Asks before `now` is replaced while it cannot be read whole, reading
-    /// the file again after each Yes; false after a No.
-    bool AgreeToReplace(sorvane::settings::FileSnapshot& now);
-    /// True when `now` could not be read whole, as a load would see it.
-    bool CutShort(const sorvane::settings::FileSnapshot& now);
-
-    /// What a save merges over: the file's bytes as the window last read or
-    /// wrote them, and what the controls showed after that load or save.
-    sorvane::settings::SettingsMerge fileMerge;
-    /// The file's stamp when the watch last found it holding the merge's base
-    /// bytes; empty (never settled) until then.
-    sorvane::settings::FileStamp lastStamp;
 };
 
 /// The main window; valid from the start of its construction.

@@ -1,25 +1,18 @@
 // Automatic button assignment: the user presses one joypad button per
 // function, in the fixed function order, while Timer1 polls the first joypad.
-#include "ui/Unit1AutoAssign.h"
-
-#include <QApplication>
+// The capture itself is a state machine (document/ButtonCapture.h); the
+// window runs Timer1 while it runs, shows its prompts and puts what it took
+// into the lists.
 #include <QString>
-#include <algorithm>
-#include <cstdio>
-#include <string>
 
+#include "document/HeldButtons.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/ModalBox.h"
 #include "ui/Unit1.h"
 
 using sorvane::ui::kJoypadFunctions;
 
-JoyButtonState PadNow;
-JoyButtonState PadBefore;
-
 namespace {
-
-constexpr std::int32_t kFunctionCount = static_cast<std::int32_t>(kJoypadFunctions.size());
-constexpr std::int32_t kRecordButtons = static_cast<std::int32_t>(sizeof PadNow.Button);
 
 constexpr char kCancelled[] = QT_TRANSLATE_NOOP("TForm1", "自動設定をキャンセルしました。");
 constexpr char kDone[] = QT_TRANSLATE_NOOP("TForm1", "設定は終了しました。");
@@ -34,23 +27,20 @@ QString Prompt(std::int32_t function, bool lineBreak) {
 
 }  // namespace
 
-std::int32_t sorvane::ui::FirstNewPress(const JoyButtonState& before, const JoyButtonState& now,
-                                        std::int32_t buttons) {
-    const std::int32_t searched = std::min(buttons, kRecordButtons);
-    for (std::int32_t i = 0; i < searched; ++i) {
-        if (now.Button[i] == 1 && before.Button[i] == 0) return i;
-    }
-    return -1;
+void TForm1::ShowCapture(bool running) {
+    Timer1->SetEnabled(running);  // first tick one interval after a start
+    AutoSetting->setText(running ? tr("自動設定のキャンセル") : tr("ジョイパッドの自動設定"));
+    CloseButton->setEnabled(!running);
+    InitializeButton->setEnabled(!running);
+    SaveButton->setEnabled(!running);
+    // The capture's prompts say what to press; after it, the page shows the pad live.
+    UpdateLivePad();
 }
 
 void TForm1::EndCapture(const char* line) {
     AppendMessage(tr(line));
-    Timer1->SetEnabled(false);
-    AutoSetting->setText(tr("ジョイパッドの自動設定"));
-    CloseButton->setEnabled(true);
-    InitializeButton->setEnabled(true);
-    SaveButton->setEnabled(true);
-    UpdateLivePad();  // the page shows the pad live again
+    Capture.End();
+    ShowCapture(false);
 }
 
 void TForm1::CancelCapture() {
@@ -59,62 +49,38 @@ void TForm1::CancelCapture() {
 }
 
 void TForm1::AutoSettingClick(TObject*) {
-    if (Timer1->Enabled()) {
+    if (Capture.Running()) {
         CancelCapture();
         return;
     }
-
-    // Both snapshots start released, so a button already held counts as a
-    // new press at the first tick.
-    PadBefore = JoyButtonState{};
-    PadNow = JoyButtonState{};
-    AssignedButtons.fill(0);
-    AssignStep = 0;
-    Timer1->SetEnabled(true);  // first tick one interval from now
+    Capture.Start();
     // The pane is not emptied: the prompt follows the page's report.
     AppendMessage(Prompt(0, false));
-    AutoSetting->setText(tr("自動設定のキャンセル"));
-    CloseButton->setEnabled(false);
-    InitializeButton->setEnabled(false);
-    SaveButton->setEnabled(false);
-    UpdateLivePad();  // the capture's prompts say what to press now
+    ShowCapture(true);
 }
 
 void TForm1::Timer1Timer(TObject*) {
-    // A message box or the About box runs its own event loop, in which the
-    // timer would go on ticking; the capture waits until it has closed, so
-    // that a tick never runs inside another handler.
-    if (QApplication::activeModalWidget() != nullptr) return;
-
-    if (AssignStep >= kFunctionCount) {
+    // A tick never runs inside another handler's box.
+    if (sorvane::ui::BoxOpen()) return;
+    if (!Capture.AsksForAButton()) {
         EndCapture(kDone);
         return;
     }
     if (JoypadCount <= 0) return;
 
-    PadBefore = PadNow;
-    Input.KeepPreviousKeys();
-    Input.Update();
-    Input.GetJoyButton(PadNow, 0);
-
-    const std::int32_t pressed =
-        sorvane::ui::FirstNewPress(PadBefore, PadNow, Input.GetButtonCount(0));
-    if (pressed < 0) return;
-
-    const auto taken = AssignedButtons.begin();
-    if (std::find(taken, taken + AssignStep, pressed) != taken + AssignStep) {
-        AppendMessage(tr("※※ボタンが重複しています。\n再度設定して下さい。※※"));
-        AppendMessage(Prompt(AssignStep, true));
-        return;
+    switch (Capture.Press(ReadFirstPad(), Input.GetButtonCount(0))) {
+        case Capture_t::Tick::kNothing:
+            return;
+        case Capture_t::Tick::kDuplicate:
+            AppendMessage(tr("※※ボタンが重複しています。\n再度設定して下さい。※※"));
+            AppendMessage(Prompt(AssignStep, true));
+            return;
+        case Capture_t::Tick::kNext:
+            AppendMessage(Prompt(AssignStep, true));
+            return;
+        case Capture_t::Tick::kComplete:
+            break;
     }
-
-    AssignedButtons[static_cast<std::size_t>(AssignStep)] = pressed;
-    ++AssignStep;
-    if (AssignStep < kFunctionCount) {
-        AppendMessage(Prompt(AssignStep, true));
-        return;
-    }
-
     EndCapture(kDone);
     // In function order (Screenshot before Pause), not in the file's key order.
     for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
@@ -122,4 +88,13 @@ void TForm1::Timer1Timer(TObject*) {
     // The program's selection runs no change handler; the captured buttons
     // are still an edit the user would not want to lose on closing.
     Modified = true;
+}
+
+sorvane::document::HeldButtons TForm1::ReadFirstPad() {
+    // Keyboard first, then the pads, as every poll of the input devices.
+    JoyButtonState record{};
+    Input.KeepPreviousKeys();
+    Input.Update();
+    Input.GetJoyButton(record, 0);
+    return sorvane::document::HeldOf(record);
 }

@@ -5,11 +5,11 @@
 // report. A capture is never changed under the user's hands: it ends at once
 // only when its joypad goes away, and any other change waits for its end.
 // Nothing here writes the settings file or touches Modified.
-#include <QApplication>
 #include <QStringList>
 
 #include "platform/vcl/EventBinder.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/ModalBox.h"
 #include "ui/Unit1.h"
 
 using sorvane::ui::kJoypadFunctions;
@@ -31,30 +31,29 @@ void TForm1::WatchJoypads() {
 }
 
 void TForm1::JoypadWatchTimerTimer(TObject*) {
-    // A message box or the About box runs its own event loop, and the handler
-    // that opened it goes on reading the lists once it closes: the window is
-    // not changed under it. The notice waits with the joypad layer till then.
-    if (QApplication::activeModalWidget() != nullptr) return;
+    // A box runs its own event loop, and the handler that opened it goes on
+    // reading the lists once it closes: the window is not changed under it.
+    // The notice waits with the joypad layer till then.
+    if (sorvane::ui::BoxOpen()) return;
     WatchSettingsFile();
 
     const bool changed = Input.JoypadsChanged();
-    if (Timer1->Enabled()) {
-        if (!changed) return;
-        if (Input.GetJoystickCount() == 0 || Input.JoypadAttached(0)) {
-            joypadChangePending = true;
+    switch (Watch.Look(changed, Capture.Running(), [this] {
+        return Input.GetJoystickCount() == 0 || Input.JoypadAttached(0);
+    })) {
+        case PadWatch_t::Plug::kNothing:
             return;
-        }
-        // The capture's joypad is gone: nothing more can be captured from it.
-        CancelCapture();
-        AppendMessage(tr("ジョイパッドが取り外されました。"));
-        joypadChangePending = false;
-        // The two lines say why the capture ended; the report does not wipe them.
-        SetUpJoypadsAgain(static_cast<int>(MessageWindow->Lines().size()));
-        return;
+        case PadWatch_t::Plug::kSetUp:
+            SetUpJoypadsAgain(0);
+            return;
+        case PadWatch_t::Plug::kEndCaptureSetUp:
+            // The capture's joypad is gone: nothing more can be captured from it.
+            CancelCapture();
+            AppendMessage(tr("ジョイパッドが取り外されました。"));
+            // The two lines say why the capture ended; the report does not wipe them.
+            SetUpJoypadsAgain(static_cast<int>(MessageWindow->Lines().size()));
+            return;
     }
-    if (!changed && !joypadChangePending) return;
-    joypadChangePending = false;
-    SetUpJoypadsAgain(0);
 }
 
 void TForm1::SetUpJoypadsAgain(int keptLines) {

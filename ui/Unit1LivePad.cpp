@@ -11,7 +11,6 @@
 // capture (which has its prompts and reads the pad itself), while a message
 // box or the About box waits for an answer, and without a usable joypad. When
 // it stops, every box looks exactly as before.
-#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
@@ -21,11 +20,11 @@
 #include <utility>
 
 #include "platform/vcl/EventBinder.h"
-#include "platform/vcl/MessageBox.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/ModalBox.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
 
+using sorvane::ui::kJoypadFunctionCount;
 using sorvane::ui::kJoypadFunctions;
 
 namespace {
@@ -40,24 +39,16 @@ constexpr const char* kHeldSeparator = QT_TRANSLATE_NOOP("TForm1", "・");
 QString Text(const char* source) { return QCoreApplication::translate("TForm1", source); }
 
 constexpr int kLivePadInterval = 50;  // the capture's rate: no press a player makes is missed
-constexpr int kRecordButtons = static_cast<int>(sizeof JoyButtonState{}.Button);
+constexpr int kMaskButtons = 32;
 
 // `name` names a button as the lists do.
 QString GroupCaption(std::uint32_t held, const std::function<QString(int)>& name) {
     if (held == 0) return Text(kGroupCaption);
     QStringList buttons;
-    for (int button = 0; button < kRecordButtons; ++button) {
-        if ((held >> button & 1u) != 0) buttons << name(button);
+    for (int button = 0; button < kMaskButtons; ++button) {
+        if (sorvane::document::IsHeld(held, button)) buttons << name(button);
     }
     return Text(kGroupCaptionHeld).arg(buttons.join(Text(kHeldSeparator)));
-}
-
-std::uint32_t HeldButtons(const JoyButtonState& record) {
-    std::uint32_t held = 0;
-    for (int button = 0; button < kRecordButtons; ++button) {
-        if (record.Button[button] != 0) held |= 1u << button;
-    }
-    return held;
 }
 
 // Lights or restores a function box's caption. A box passes its font and
@@ -119,13 +110,6 @@ private:
     std::function<void()> changed_;
 };
 
-// A message box or the About box waits for the user's answer; a real one runs
-// its own event loop, in which the timer would go on ticking.
-bool ModalOpen() {
-    return MessageBoxOpen() || QApplication::activeModalWidget() != nullptr ||
-           (AboutDialog != nullptr && AboutDialog->IsModal());
-}
-
 }  // namespace
 
 void TForm1::WatchLivePad() {
@@ -139,8 +123,8 @@ void TForm1::WatchLivePad() {
 }
 
 bool TForm1::LivePadMayRun() {
-    return PageControl1->ActivePage() == JoyPadSheet && isActiveWindow() && !Timer1->Enabled() &&
-           JoypadCount > 0;
+    return PadWatch_t::LiveMayRun(PageControl1->ActivePage() == JoyPadSheet, isActiveWindow(),
+                                  Capture.Running(), JoypadCount > 0);
 }
 
 void TForm1::UpdateLivePad() {
@@ -156,29 +140,24 @@ void TForm1::LivePadTimerTimer(TObject*) {
         return;
     }
     // The box asks about what the window shows; it goes on once answered.
-    if (ModalOpen()) {
+    if (sorvane::ui::BoxOpen()) {
         ShowHeldButtons(0);
         return;
     }
-    // The capture's own sequence of reads, into a record of the page's own:
-    // the capture's snapshots stay as the last capture left them.
-    Input.KeepPreviousKeys();
-    Input.Update();
-    Input.GetJoyButton(livePad, 0);
-    ShowHeldButtons(HeldButtons(livePad));
+    // The capture's own reads; its masks stay as the last capture left them.
+    ShowHeldButtons(ReadFirstPad());
 }
 
 void TForm1::ShowHeldButtons(std::uint32_t held) {
+    std::array<std::int32_t, kJoypadFunctionCount> selected{};
+    for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
+        selected[f] = (this->*kJoypadFunctions[f].list)->ItemIndex();
+    const auto changes = Watch.Show(held, selected);
     for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f) {
+        if (!changes.flip[f]) continue;
         const auto& function = kJoypadFunctions[f];
-        // A list without a selection lights nothing.
-        const int selected = (this->*function.list)->ItemIndex();
-        const bool lit = selected >= 0 && selected < kRecordButtons && (held >> selected & 1u) != 0;
-        if (lit == litBoxes[f]) continue;
-        LightBox(this->*function.box, this->*function.list, lit);
-        litBoxes[f] = lit;
+        LightBox(this->*function.box, this->*function.list, Watch.Lit(f));
     }
-    if (held == shownHeld) return;
+    if (!changes.caption) return;
     GroupBox7->setTitle(GroupCaption(held, [this](int button) { return ButtonText(button); }));
-    shownHeld = held;
 }

@@ -31,10 +31,12 @@
 
 namespace {
 
-constexpr std::array<const char*, 18> kGameKeys = {
-    "SHOT",     "BOMB",        "CHANGE",      "REVERSE",   "PAUSE",     "SSHOT",
-    "FORMTYPE", "WINDOW",      "FRAMESKIP",   "ANTIALIAS", "FRAMEVIEW", "SCREENSHOT",
-    "STARTUP",  "VIEWCAPSULE", "MUSICVOLUME", "SEVOLUME",  "VOICE",     "SSCOUNT"};
+// The game's keys, in the file's order.
+constexpr auto kGameKeys = [] {
+    std::array<const char*, kGameSettingFields.size()> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kGameSettingFields[i].key;
+    return keys;
+}();
 
 class BenchFiles {
 public:

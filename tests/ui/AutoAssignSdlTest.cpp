@@ -13,7 +13,6 @@
 #include "tests/ui/SdlWindowTest.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
-#include "ui/Unit1AutoAssign.h"
 
 namespace sorvane::ui::test {
 namespace {
@@ -38,8 +37,11 @@ TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
         ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
         pad_->Button(button, false);
         // Let a tick see the release, unless that was the last capture.
-        ASSERT_TRUE(
-            RunUntil([&] { return !Form1->Timer1->Enabled() || PadNow.Button[button] == 0; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return !Form1->Timer1->Enabled() ||
+                   !sorvane::document::IsHeld(Form1->Capture.now,
+                                              static_cast<std::int32_t>(button));
+        }));
     }
 
     EXPECT_FALSE(Form1->Timer1->Enabled());

@@ -1,23 +1,22 @@
 // Automatic button assignment, tick by tick through the joypad double: what
 // counts as a new press, repeats, completion into the six lists in function
 // order, cancelling, the buttons locked while capturing, and closing the
-// window in the middle of a capture; and the search for the new press on
-// its own, from a table of button records.
+// window in the middle of a capture. The capture's own rules are tested
+// without the window in tests/document.
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "document/HeldButtons.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
-#include "ui/Unit1AutoAssign.h"
 
 namespace sorvane::ui::test {
 namespace {
@@ -45,12 +44,6 @@ std::array<int, 6> ListSelections() {
     for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
         selected[f] = (Form1->*kJoypadFunctions[f].list)->ItemIndex();
     return selected;
-}
-
-bool AllZero(const JoyButtonState& state) {
-    return std::all_of(reinterpret_cast<const unsigned char*>(&state),
-                       reinterpret_cast<const unsigned char*>(&state) + sizeof state,
-                       [](unsigned char b) { return b == 0; });
 }
 
 class AutoAssignTest : public WindowTest {
@@ -111,8 +104,8 @@ TEST_F(AutoAssignTest, StartPromptsLocksTheButtonsAndWaitsForTheFirstTick) {
     OpenPage({8});
     const std::vector<std::string> report = PaneLines();
     ASSERT_EQ(report.size(), 2u);
-    std::memset(&PadNow, 1, sizeof PadNow);  // what an earlier capture may have left
-    std::memset(&PadBefore, 1, sizeof PadBefore);
+    Form1->Capture.now = ~0u;  // what an earlier capture may have left
+    Form1->Capture.before = ~0u;
     Form1->AssignStep = 4;
     Form1->AssignedButtons = {7, 6, 5, 4, 3, 2};
     fake.ClearCalls();
@@ -121,8 +114,8 @@ TEST_F(AutoAssignTest, StartPromptsLocksTheButtonsAndWaitsForTheFirstTick) {
 
     ExpectCapturing(true);
     EXPECT_EQ(Form1->Timer1->Interval(), 50);
-    EXPECT_TRUE(AllZero(PadNow));
-    EXPECT_TRUE(AllZero(PadBefore));
+    EXPECT_EQ(Form1->Capture.now, 0u);
+    EXPECT_EQ(Form1->Capture.before, 0u);
     EXPECT_EQ(Form1->AssignStep, 0);
     EXPECT_EQ(Form1->AssignedButtons, (std::array<std::int32_t, 6>{}));
     // The prompt follows the page's report, without a leading line break.
@@ -226,8 +219,9 @@ TEST_F(AutoAssignTest, SecondPadAndDirectionsAreIgnored) {
     fake.Pad(0).SetAxis(-1000, -1000);  // up and left, well past the threshold
     Tick();
     fake.Pad(0).SetAxis(1000, 1000);
+    fake.ClearCalls();
     Tick();
-    EXPECT_EQ(PadNow.Down, 1) << "the direction reached the record";
+    EXPECT_FALSE(fake.CallsTo("Joypad0").empty()) << "the pad with its direction was read";
     EXPECT_EQ(Form1->AssignStep, 0);
     EXPECT_EQ(CaptureLines(), std::vector<std::string>{FirstPrompt(kShot)});
 
@@ -283,8 +277,8 @@ TEST_P(CompletionTest, SelectsTheSixListsInFunctionOrder) {
     // The captured buttons are an unsaved change.
     EXPECT_TRUE(Form1->Modified);
     // The snapshots stay as the last tick left them.
-    EXPECT_EQ(PadNow.Button[0], 1);
-    EXPECT_EQ(PadBefore.Button[0], 0);
+    EXPECT_TRUE(sorvane::document::IsHeld(Form1->Capture.now, 0));
+    EXPECT_FALSE(sorvane::document::IsHeld(Form1->Capture.before, 0));
 
     // The file keeps its own key order, PAUSE before SSHOT.
     Click(Form1->SaveButton);
@@ -300,7 +294,7 @@ TEST_P(CompletionTest, SelectsTheSixListsInFunctionOrder) {
 
     // Nothing was reset by the end of the capture.
     EXPECT_EQ(Form1->AssignStep, 6);
-    EXPECT_EQ(PadNow.Button[0], 1);
+    EXPECT_TRUE(sorvane::document::IsHeld(Form1->Capture.now, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CompletionTest, ::testing::Values(0, 1), [](const auto& testInfo) {
@@ -327,7 +321,7 @@ TEST_F(AutoAssignTest, CancelAfterThreeCapturesKeepsTheListsAndStartsOverNextTim
     // Kept until the next start.
     EXPECT_EQ(Form1->AssignStep, 3);
     EXPECT_EQ(Form1->AssignedButtons, (std::array<std::int32_t, 6>{7, 8, 9, 0, 0, 0}));
-    EXPECT_EQ(PadNow.Button[9], 1);
+    EXPECT_TRUE(sorvane::document::IsHeld(Form1->Capture.now, 9));
 
     // A new start asks for the first function again; 8 and 9 are still held
     // and so are new to the cleared snapshots, and the lower one counts.
@@ -450,65 +444,6 @@ TEST_F(AutoAssignTest, CloseBoxDuringCaptureAsksAndSavesTheListsAsTheyStand) {
     EXPECT_EQ(fake.CallLog().size(), calls);
     EXPECT_TRUE(fake.LiveObjects().empty());
     EXPECT_TRUE(fake.Violations().empty());
-}
-
-}  // namespace
-}  // namespace sorvane::ui::test
-
-namespace sorvane::ui::test {
-namespace {
-
-// --- the search for the new press, on its own ---
-
-struct NewPressCase {
-    const char* name;
-    std::vector<unsigned> before;  // buttons down in the previous record
-    std::vector<unsigned> now;     // buttons down in the current one
-    std::int32_t buttons;          // the pad's button count
-    std::int32_t expected;
-};
-void PrintTo(const NewPressCase& c, std::ostream* os) { *os << c.name; }
-
-JoyButtonState Held(const std::vector<unsigned>& buttons) {
-    JoyButtonState state{};
-    for (unsigned b : buttons) {
-        state.Button[b] = 1;
-        state.AnyButton = 1;
-    }
-    return state;
-}
-
-class FirstNewPressTest : public ::testing::TestWithParam<NewPressCase> {};
-
-TEST_P(FirstNewPressTest, LowestButtonThatWentDown) {
-    const NewPressCase& c = GetParam();
-    EXPECT_EQ(FirstNewPress(Held(c.before), Held(c.now), c.buttons), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, FirstNewPressTest,
-                         ::testing::Values(NewPressCase{"NothingDown", {}, {}, 8, -1},
-                                           NewPressCase{"OneNewPress", {}, {5}, 8, 5},
-                                           NewPressCase{"ButtonZero", {}, {0}, 8, 0},
-                                           NewPressCase{"HeldIsNotNew", {5}, {5}, 8, -1},
-                                           NewPressCase{"ReleasedIsNotAPress", {5}, {}, 8, -1},
-                                           NewPressCase{"LowerOfTwoNewPresses", {}, {6, 2}, 8, 2},
-                                           NewPressCase{"NewPressAboveAHeldOne", {1}, {1, 4}, 8, 4},
-                                           NewPressCase{"NewPressBelowAHeldOne", {4}, {1, 4}, 8, 1},
-                                           // Only the pad's own buttons are searched.
-                                           NewPressCase{"BeyondThePadsCount", {}, {8}, 8, -1},
-                                           NewPressCase{"LastOfThePadsButtons", {}, {7}, 8, 7},
-                                           // The record has 32 buttons, however many the pad has.
-                                           NewPressCase{"LastButtonOfTheRecord", {}, {31}, 40, 31},
-                                           NewPressCase{"NoButtons", {}, {0}, 0, -1},
-                                           NewPressCase{"CountUnknown", {}, {0}, -1, -1}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-// The directions and the any-button entry are never taken for a button.
-TEST(FirstNewPressTest, LooksAtButtonEntriesOnly) {
-    JoyButtonState now{};
-    now.Up = now.Down = now.Left = now.Right = now.AnyButton = 1;
-    now.Reserved1 = now.Reserved2 = 1;
-    EXPECT_EQ(FirstNewPress(JoyButtonState{}, now, 40), -1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The window for a player whose desktop is not Japanese (this suite's main
 // sets LANG=en_US.UTF-8 before the application starts): no Japanese anywhere
 // the player looks, the key texts exactly, and every text within its room.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,9 +19,12 @@
 
 #include "platform/vcl/MessageBox.h"
 #include "platform/vcl/SelectDirectory.h"
+#include "platform/vcl/TRadioGroup.h"
+#include "settings/GameSettings.h"
 #include "tests/ui/WindowFixture.h"
 #include "tests/ui/WindowTexts.h"
 #include "ui/GameFolder.h"
+#include "ui/SettingControls.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -56,6 +61,37 @@ TEST_F(EnglishWindowTest, EveryTextFitsItsRoom) {
     StartWindow();
     for (const std::string& problem : CutOffTextsInEveryState()) ADD_FAILURE() << problem;
 }
+
+// Every setting row's control has its English: a row added with its
+// control but without its translation fails here under its key.
+class EnglishRowTest : public EnglishWindowTest,
+                       public ::testing::WithParamInterface<GameSettingField> {};
+
+TEST_P(EnglishRowTest, ControlSpeaksEnglish) {
+    const GameSettingField& row = GetParam();
+    AttachPads({8});
+    StartWindow();
+    QWidget* control = ControlOf(*Form1, row);
+    ASSERT_NE(control, nullptr) << row.key;
+    QStringList texts;
+    if (auto* group = qobject_cast<TRadioGroup*>(control))
+        texts << group->title() << group->items();
+    // A button list is captioned by the box around it.
+    if (auto* box = qobject_cast<QGroupBox*>(control->parentWidget());
+        box != nullptr && row.kind == SettingKind::kButton)
+        texts << box->title();
+    if (row.kind == SettingKind::kCounter) {
+        const auto* reset = Form1->findChild<QAbstractButton*>(QString::fromLatin1(row.control) +
+                                                               QStringLiteral("Reset"));
+        ASSERT_NE(reset, nullptr) << row.key;
+        texts << reset->text();
+    }
+    for (const QString& text : texts)
+        EXPECT_FALSE(HasJapanese(text)) << row.key << ": " << U8(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EnglishRowTest, ::testing::ValuesIn(kGameSettingFields),
+                         [](const auto& testInfo) { return std::string(testInfo.param.key); });
 
 // The lists name a game controller's buttons: in English too, and the
 // longest names fit.

@@ -14,7 +14,6 @@
 #include "tests/ui/SdlWindowTest.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
-#include "ui/Unit1AutoAssign.h"
 
 namespace sorvane::ui::test {
 namespace {

@@ -11,7 +11,6 @@
 #include "tests/ui/SdlWindowTest.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
-#include "ui/Unit1AutoAssign.h"
 
 namespace sorvane::ui::test {
 namespace {
@@ -28,8 +27,11 @@ protected:
         pad_->Button(button, true);
         ASSERT_TRUE(RunUntil([&] { return Form1->AssignStep == step + 1; }));
         pad_->Button(button, false);
-        ASSERT_TRUE(
-            RunUntil([&] { return !Form1->Timer1->Enabled() || PadNow.Button[button] == 0; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return !Form1->Timer1->Enabled() ||
+                   !sorvane::document::IsHeld(Form1->Capture.now,
+                                              static_cast<std::int32_t>(button));
+        }));
     }
 
     static std::vector<int> ListEntries() {

@@ -17,7 +17,6 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/JoypadFunctions.h"
 #include "ui/Unit1.h"
-#include "ui/Unit1AutoAssign.h"
 
 namespace sorvane::ui::test {
 namespace {

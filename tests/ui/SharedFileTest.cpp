@@ -225,7 +225,7 @@ TEST_F(SharedFileTest, FileCutSinceStartIsAskedAboutOnce) {
 TEST_F(SharedFileTest, FileCutAtStartAndWholeNowIsNotAskedAbout) {
     WriteBytes("WINDOW=1\r\n \r\nLOST=1\r\n");
     StartWindow();
-    ASSERT_TRUE(Form1->AskBeforeReplacingFile);
+    ASSERT_TRUE(Form1->Document.AskBeforeReplacing());
     ClickItem(Form1->FrameSkipSetting, 1);
     OtherProgramWrites("WINDOW=1\r\nSSCOUNT=9\r\n");
     Click(Form1->SaveButton);  // no answer prepared: a question fails the test
@@ -247,7 +247,7 @@ TEST_F(SharedFileTest, UnchangedWindowShowsWhatAnotherProgramWrites) {
 
     // A file that cannot be read whole: said in the pane, asked about at save.
     OtherProgramWrites("WINDOW=0\r\n \r\n");
-    ASSERT_TRUE(RunUntil([] { return Form1->AskBeforeReplacingFile; }));
+    ASSERT_TRUE(RunUntil([] { return Form1->Document.AskBeforeReplacing(); }));
     EXPECT_EQ(Form1->WindowSetting->ItemIndex(), 0);
     EXPECT_EQ(PaneLines().back(), "ファイル[Sorvane.inf]が解析できません。行番号:2: ");
     EXPECT_FALSE(Form1->Modified);
@@ -303,7 +303,7 @@ TEST_F(SharedFileTest, HugeFileIsCutShortAndCostsNoMemory) {
     ASSERT_EQ(::rename("Sorvane.inf.other", "Sorvane.inf"), 0);
     for (int tick = 0; tick < 6; ++tick) Form1->WatchSettingsFile();
     EXPECT_EQ(Form1->WindowSetting->ItemIndex(), 1);
-    EXPECT_TRUE(Form1->AskBeforeReplacingFile);
+    EXPECT_TRUE(Form1->Document.AskBeforeReplacing());
     // The zero bytes after the first line stop the reading.
     EXPECT_EQ(PaneLines().back(), "ファイル[Sorvane.inf]が解析できません。行番号:2:");
 

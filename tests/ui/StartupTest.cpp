@@ -31,8 +31,9 @@ TEST_F(StartupTest, WithoutFileShowsDefaultsAndWritesNothing) {
     EXPECT_EQ(Form1->StartupDialogSetting->ItemIndex(), 0);
     EXPECT_EQ(Form1->MusicVolumeBar->Position(), 0);
     EXPECT_EQ(Form1->SEVolumeBar->Position(), 0);
-    EXPECT_EQ(U8(Form1->MusicVolumeText->text()), "");
-    EXPECT_EQ(U8(Form1->SEVolumeText->text()), "");
+    // A bar that keeps its first position still shows its number.
+    EXPECT_EQ(U8(Form1->MusicVolumeText->text()), "0");
+    EXPECT_EQ(U8(Form1->SEVolumeText->text()), "0");
     EXPECT_EQ(U8(Form1->SShotCount->text()), "0");
     EXPECT_FALSE(Form1->Modified);  // AntiAlias's click during start-up does not count
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->EnvSheet);
@@ -54,8 +55,8 @@ void PrintTo(const StoredValueCase& c, std::ostream* os) { *os << c.name; }
 class StoredValueTest : public WindowTest, public ::testing::WithParamInterface<StoredValueCase> {
 protected:
     int Shown() const {
-        for (const auto& row : kSettingControls) {
-            if (row.field == GetParam().field) return ValueInControl(*Form1, row);
+        for (const GameSettingField& row : kGameSettingFields) {
+            if (row.field == GetParam().field) return ValueInControl(*Form1, row, -99);
         }
         ADD_FAILURE() << "no control for " << GetParam().key;
         return -99;
@@ -94,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                         -1, nullptr, "-1"},
         StoredValueCase{"AntiAliasZero", "ANTIALIAS", &GameSettings::ANTIALIAS, "0", 0, nullptr,
                         "0"},
-        StoredValueCase{"MusicZeroLeavesLabelEmpty", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "0",
-                        0, "", "0"},
+        StoredValueCase{"MusicZeroShowsZero", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "0", 0,
+                        "0", "0"},
         StoredValueCase{"MusicInRange", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "100", 100,
                         "100", "100"},
         StoredValueCase{"MusicAboveRange", "MUSICVOLUME", &GameSettings::MUSICVOLUME, "200", 128,
                         "128", "128"},
-        StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", &GameSettings::SEVOLUME, "-5", 0, "",
+        StoredValueCase{"SENegativeStaysAtZero", "SEVOLUME", &GameSettings::SEVOLUME, "-5", 0, "0",
                         "0"},
         StoredValueCase{"SEFull", "SEVOLUME", &GameSettings::SEVOLUME, "128", 128, "128", "128"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

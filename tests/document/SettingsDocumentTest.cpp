@@ -1,0 +1,233 @@
+// The settings document without any window: what a save writes for the base
+// it was loaded from, the user's changes (mine) and another program's file
+// (theirs), including a key the other program removed and a file that
+// cannot be read whole; and the look for another program's change.
+#include "document/SettingsDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/GameSettings.h"
+#include "settings/SettingsSnapshot.h"
+#include "tests/settings/TestFiles.h"
+
+namespace sorvane::document::test {
+namespace {
+
+using Write = SettingsDocument::Write;
+using Field = std::int32_t GameSettings::*;
+using settings::ReadSnapshot;
+
+// Every key as a save writes it after `before`, with `values` in place of
+// the defaults; a value of nullptr leaves the key out.
+std::string File(const std::map<std::string, const char*>& values, const std::string& before = "") {
+    std::string text = before;
+    for (const GameSettingField& row : kGameSettingFields) {
+        const auto found = values.find(row.key);
+        if (found != values.end() && found->second == nullptr) continue;
+        text += std::string(row.key) + "=" +
+                (found != values.end() ? found->second : std::to_string(row.fallback)) + "\r\n";
+    }
+    return text;
+}
+
+void Put(const std::string& bytes) {
+    std::ofstream(kSettingsFileName, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Bytes() {
+    std::ifstream in(kSettingsFileName, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A document in a directory of its own, loaded from `base` as a start does,
+// with the window showing what it loaded.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(old_dir_); }
+
+    void Open(const std::optional<std::string>& base) {
+        if (base) Put(*base);
+        doc_.Load(ReadSnapshot(kSettingsFileName));
+        doc_.SetShown(doc_.Settings);
+    }
+
+    settings::testing::TempDir dir_;
+    std::filesystem::path old_dir_;
+    SettingsDocument doc_;
+};
+
+struct SaveCase {
+    const char* name;
+    std::optional<std::string> base;    // the file the document loaded
+    std::optional<std::string> theirs;  // what another program wrote since
+    std::vector<std::pair<Field, std::int32_t>> mine;
+    Write result;
+    std::string written;
+};
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveTest : public DocumentTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTest, WritesMineOverTheirs) {
+    const SaveCase& c = GetParam();
+    Open(c.base);
+    if (c.theirs) Put(*c.theirs);
+    GameSettings wanted = doc_.Settings;
+    for (const auto& [field, value] : c.mine) wanted.*field = value;
+    int asked = 0;
+
+    EXPECT_EQ(doc_.Save(wanted, [&] { return ++asked, true; }), c.result);
+
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Bytes(), c.written);
+    EXPECT_EQ(doc_.Base().bytes, c.written) << "the written bytes are the next base";
+    // The next look finds nothing new: the document wrote it.
+    EXPECT_FALSE(doc_.TakeOthersChange().has_value());
+}
+
+const std::string kGame = "LEVEL=3\r\n[Main]\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SaveTest,
+    ::testing::Values(
+        SaveCase{"NeitherSide", File({}), std::nullopt, {}, Write::kWritten, File({})},
+        SaveCase{"NoFileYet",
+                 std::nullopt,
+                 std::nullopt,
+                 {{&GameSettings::WINDOW, 1}},
+                 Write::kWritten,
+                 File({{"WINDOW", "1"}})},
+        SaveCase{"MineAlone",
+                 File({}, kGame),
+                 std::nullopt,
+                 {{&GameSettings::WINDOW, 1}},
+                 Write::kWritten,
+                 File({{"WINDOW", "1"}}, kGame)},
+        SaveCase{"TheirsAlone",
+                 File({}, kGame),
+                 File({{"SSCOUNT", "42"}}, kGame + "GAMEKEY=9\r\n"),
+                 {},
+                 Write::kMerged,
+                 File({{"SSCOUNT", "42"}}, kGame + "GAMEKEY=9\r\n")},
+        SaveCase{"BothSidesOtherKeys",
+                 File({}, kGame),
+                 File({{"SSCOUNT", "42"}}, kGame),
+                 {{&GameSettings::WINDOW, 1}},
+                 Write::kMerged,
+                 File({{"SSCOUNT", "42"}, {"WINDOW", "1"}}, kGame)},
+        SaveCase{"BothSidesSameKeyMineWins",
+                 File({}),
+                 File({{"FRAMESKIP", "2"}, {"VOICE", "1"}}),
+                 {{&GameSettings::FRAMESKIP, 1}},
+                 Write::kMerged,
+                 File({{"FRAMESKIP", "1"}, {"VOICE", "1"}})},
+        // A key the other program removed comes back with its default where
+        // the user left it, with the user's value where the user changed it;
+        // either way after the keys the file still has.
+        SaveCase{"TheirsRemovedAKey",
+                 File({{"ANTIALIAS", "0"}}),
+                 File({{"ANTIALIAS", nullptr}}),
+                 {},
+                 Write::kMerged,
+                 File({{"ANTIALIAS", nullptr}}) + "ANTIALIAS=1\r\n"},
+        SaveCase{"TheirsRemovedAKeyMineChanged",
+                 File({}),
+                 File({{"WINDOW", nullptr}}),
+                 {{&GameSettings::WINDOW, 1}},
+                 Write::kMerged,
+                 File({{"WINDOW", nullptr}}) + "WINDOW=1\r\n"},
+        // The other program emptied the file: every setting the user left
+        // takes its default.
+        SaveCase{
+            "TheirsEmptiedTheFile", File({{"SSCOUNT", "5"}}), "", {}, Write::kMerged, File({})}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A file the other program left so that it cannot be read whole: the
+// document asks, and writes only after a yes.
+struct CutShortCase {
+    const char* name;
+    bool yes;
+    Write result;
+};
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+
+class CutShortTest : public DocumentTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(CutShortTest, AsksBeforeReplacingAFileCutShort) {
+    const CutShortCase& c = GetParam();
+    Open(File({}));
+    const std::string theirs = "SHOT=3\r\n\tx\r\nBOMB=9\r\n";  // the second line is rejected
+    Put(theirs);
+    GameSettings wanted = doc_.Settings;
+    wanted.WINDOW = 1;
+    const GameSettings before = doc_.Settings;
+    int asked = 0;
+
+    EXPECT_EQ(doc_.Save(wanted, [&] { return ++asked, c.yes; }), c.result);
+
+    EXPECT_EQ(asked, 1);
+    if (!c.yes) {
+        EXPECT_EQ(Bytes(), theirs) << "nothing written after a no";
+        EXPECT_EQ(doc_.Settings.WINDOW, before.WINDOW);
+        return;
+    }
+    // What the file held before the rejected line is kept, the rest is lost.
+    const std::string written = Bytes();
+    EXPECT_NE(written.find("SHOT=3\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("WINDOW=1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("BOMB=1\r\n"), std::string::npos) << written;
+    EXPECT_FALSE(doc_.AskBeforeReplacing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CutShortTest,
+                         ::testing::Values(CutShortCase{"No", false, Write::kDeclined},
+                                           CutShortCase{"Yes", true, Write::kMerged}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(DocumentTest, LoadOfAFileCutShortAsksAtTheNextSaveEvenUnchanged) {
+    Open(std::string("SHOT=3\r\n\tx\r\n"));
+    EXPECT_TRUE(doc_.AskBeforeReplacing());
+    int asked = 0;
+    EXPECT_EQ(doc_.Save(doc_.Settings, [&] { return ++asked, false; }), Write::kDeclined);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DocumentTest, LookFindsAnotherProgramsChangeOnceAndLoadsIt) {
+    Open(File({}));
+    EXPECT_FALSE(doc_.TakeOthersChange().has_value()) << "the file it loaded";
+
+    Put(File({{"WINDOW", "1"}, {"SSCOUNT", "42"}}));
+    const auto load = doc_.TakeOthersChange();
+    ASSERT_TRUE(load.has_value());
+    EXPECT_EQ(load->file, SettingsFileRead::kWhole);
+    EXPECT_EQ(doc_.Settings.WINDOW, 1);
+    EXPECT_EQ(doc_.Settings.SSCOUNT, 42);
+    EXPECT_FALSE(doc_.TakeOthersChange().has_value()) << "the same change is taken once";
+}
+
+TEST_F(DocumentTest, UserChangedIsWhatDiffersFromWhatWasShown) {
+    Open(File({{"WINDOW", "1"}}));
+    GameSettings wanted = doc_.Settings;
+    EXPECT_FALSE(doc_.UserChanged(wanted, &GameSettings::WINDOW));
+    wanted.WINDOW = 0;
+    EXPECT_TRUE(doc_.UserChanged(wanted, &GameSettings::WINDOW));
+    EXPECT_FALSE(doc_.UserChanged(wanted, &GameSettings::FRAMESKIP));
+}
+
+}  // namespace
+}  // namespace sorvane::document::test
