@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -34,19 +35,24 @@ void CopyText(char (&field)[256], const char* text, std::size_t length) {
     field[length] = '\0';
 }
 
-// Reads an open file descriptor for the piece reader.
+// Reads an open regular file for the piece reader. A read of a regular file
+// comes back short only at its end, so a short read is taken as the end
+// without asking the system again.
 class FileSource final : public InfPieceReader::Source {
 public:
     explicit FileSource(int fd) : fd_(fd) {}
     std::ptrdiff_t Read(std::span<char> buffer) override {
+        if (at_end_) return 0;
         for (;;) {
             ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+            if (n >= 0 && static_cast<std::size_t>(n) < buffer.size()) at_end_ = true;
             if (n >= 0 || errno != EINTR) return n;
         }
     }
 
 private:
     int fd_;
+    bool at_end_ = false;
 };
 
 // Hands the store's text to the temporary file of a save.
@@ -73,7 +79,10 @@ COrunInf::COrunInf()
 COrunInf::~COrunInf() { delete[] Items; }
 
 void COrunInf::Clear() {
-    std::memset(Items, 0, sizeof(InfItem) * kMaxItems);
+    // ItemCount is public: an owner that set it itself is covered too.
+    const int32_t filled = std::clamp(std::max(items_filled_, ItemCount), int32_t{0}, kMaxItems);
+    std::memset(Items, 0, sizeof(InfItem) * static_cast<std::size_t>(filled));
+    items_filled_ = 0;
     ItemCount = 0;
     SectionCount = 1;
     CurrentSection = 0;
@@ -99,6 +108,7 @@ int COrunInf::ParseLine(const char* line) {
         std::size_t value_length = std::strcspn(value, "\n");
         if (key_length > kMaxText || value_length > kMaxText || ItemCount >= kMaxItems) return -1;
         InfItem& item = Items[ItemCount++];
+        items_filled_ = std::max(items_filled_, ItemCount);
         item.Section = CurrentSection;
         CopyText(item.Key, line, key_length);
         CopyText(item.Value, value, value_length);
@@ -209,6 +219,7 @@ bool COrunInf::WriteInt(const char* key, int32_t number) {
         return false;
     }
     InfItem& item = Items[ItemCount++];
+    items_filled_ = std::max(items_filled_, ItemCount);
     item.Section = CurrentSection;
     CopyText(item.Key, key, key_length);
     CopyText(item.Value, text, text_length);

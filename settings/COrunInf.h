@@ -130,4 +130,9 @@ public:
 
 private:
     bool SaveWith(const char* path, sorvane::settings::ReplaceCheck* check);
+
+    // The leading items that may hold a byte other than zero: those the store
+    // filled since the last Clear. Clearing only them keeps a Load of a short
+    // file from zeroing 66 KB of slots that are zero already.
+    int32_t items_filled_ = kMaxItems;
 };

@@ -41,18 +41,22 @@ bool LinkTrusted(const char* link, const struct stat& st) {
     return st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
 }
 
-}  // namespace
-
-bool FollowTrustedLinks(const char* path, PathBuffer& out) {
+// FollowTrustedLinks; `found` also tells whether the file at the end exists,
+// and `st` receives its lstat when it does, so that opening it needs no
+// second look-up.
+bool FollowLinks(const char* path, PathBuffer& out, bool& found, struct stat& st) {
+    found = false;
     if (path == nullptr) return false;
     std::string_view start(path);
     if (start.empty() || start.size() >= out.size()) return false;
     std::memcpy(out.data(), start.data(), start.size());
     out[start.size()] = '\0';
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st;
         if (::lstat(out.data(), &st) != 0) return errno == ENOENT;
-        if (!S_ISLNK(st.st_mode)) return true;
+        if (!S_ISLNK(st.st_mode)) {
+            found = true;
+            return true;
+        }
         if (!LinkTrusted(out.data(), st)) return false;
         PathBuffer link;
         ssize_t n = ::readlink(out.data(), link.data(), link.size());
@@ -66,25 +70,31 @@ bool FollowTrustedLinks(const char* path, PathBuffer& out) {
     return false;
 }
 
+}  // namespace
+
+bool FollowTrustedLinks(const char* path, PathBuffer& out) {
+    bool found = false;
+    struct stat status;
+    return FollowLinks(path, out, found, status);
+}
+
 OpenResult OpenForReading(const char* path, int& fd) {
     fd = -1;
     PathBuffer target;
-    if (!FollowTrustedLinks(path, target)) return OpenResult::kCannotOpen;
+    bool found = false;
     struct stat st;
-    if (::lstat(target.data(), &st) != 0) {
-        return errno == ENOENT ? OpenResult::kAbsent : OpenResult::kCannotOpen;
-    }
+    if (!FollowLinks(path, target, found, st)) return OpenResult::kCannotOpen;
+    if (!found) return OpenResult::kAbsent;
     // Not even opened: opening some devices has effects of its own.
     if (!S_ISREG(st.st_mode)) return OpenResult::kCannotOpen;
     // The name may have been replaced since the look-up: a link is then not
     // followed (O_NOFOLLOW), and a FIFO or device is opened without waiting
-    // and refused below.
+    // and refused below. O_NONBLOCK then stays: reads of a regular file never
+    // wait on it, and clearing it would cost two more system calls per load.
     int opened = ::open(target.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (opened < 0) return errno == ENOENT ? OpenResult::kAbsent : OpenResult::kCannotOpen;
     struct stat now;
-    int flags = ::fcntl(opened, F_GETFL);
-    if (::fstat(opened, &now) != 0 || !S_ISREG(now.st_mode) || flags < 0 ||
-        ::fcntl(opened, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(opened, &now) != 0 || !S_ISREG(now.st_mode)) {
         ::close(opened);
         return OpenResult::kCannotOpen;
     }

@@ -39,8 +39,9 @@ enum class OpenResult {
 /// FollowTrustedLinks does. Never blocks: anything but a regular file is
 /// refused without being read, and a FIFO or device that appears in its
 /// place between the look-up and the open is opened without waiting and
-/// refused. `fd` receives the descriptor (close-on-exec, plain blocking
-/// reads) for kOpened and -1 otherwise; the caller closes it.
+/// refused. `fd` receives the descriptor (close-on-exec; it may keep the
+/// O_NONBLOCK it was opened with, which reads of a regular file ignore) for
+/// kOpened and -1 otherwise; the caller closes it.
 OpenResult OpenForReading(const char* path, int& fd);
 
 }  // namespace sorvane::settings
