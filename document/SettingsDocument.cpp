@@ -109,14 +109,14 @@ SettingsDocument::Write SettingsDocument::Save(const GameSettings& wanted,
 }
 
 std::optional<SettingsLoad> SettingsDocument::TakeOthersChange() {
-    FileSnapshot now;
     settings::FileStamp stamp;
-    if (!settings::ReadIfChanged(kSettingsFileName, lastStamp_, now, stamp)) return std::nullopt;
-    if (now == merge_.Base()) {
+    if (!settings::ReadIfChanged(kSettingsFileName, lastStamp_, looked_, stamp))
+        return std::nullopt;
+    if (looked_ == merge_.Base()) {
         lastStamp_ = stamp;
         return std::nullopt;
     }
-    SettingsLoad load = Load(now);
+    SettingsLoad load = Load(looked_);
     lastStamp_ = stamp;
     return load;
 }

@@ -107,6 +107,9 @@ private:
     /// The file's stamp when the watch last found it holding the base's
     /// bytes; empty (never settled) until then.
     settings::FileStamp lastStamp_;
+    /// The bytes the last look read; kept so that each look reuses their
+    /// buffer and an idle window allocates nothing.
+    settings::FileSnapshot looked_;
     bool askBeforeReplacing_ = false;
 };
 

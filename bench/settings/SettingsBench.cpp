@@ -375,10 +375,11 @@ void IdleFileCheck(benchmark::State& state, std::int64_t settleSeconds) {
         ::usleep(100000);
     }
     bool changed = false;
+    // One snapshot for every look, as the window keeps one: its buffer is reused.
+    FileSnapshot now;
     {
         AllocationReport report(state);
         for (auto _ : state) {
-            FileSnapshot now;
             FileStamp nowStamp;
             if (ReadIfChanged(path, stamp, now, nowStamp, settleSeconds)) {
                 changed |= !(now == last);
