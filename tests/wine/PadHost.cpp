@@ -14,7 +14,8 @@
 // pull out. A command that changes a pad's state is done once SDL's own
 // reading of the pad shows it, so its event comes before the next command's:
 // a test may send a second press as a fence and know that once the fence
-// arrives, the first has arrived too.
+// arrives, the first has arrived too. An unplug is done once the driver has
+// closed the pad.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -88,9 +89,13 @@ private:
         if (joystick == nullptr) {
             Complain("no such pad: " + line);
         } else if (command == "unplug") {
+            // Wine's driver loses a removal that follows another too closely:
+            // the next command waits until the driver has let go of the pad.
+            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
             DetachPad(joystick);
             for (auto& pad : pads_)
                 if (pad == joystick) pad = nullptr;
+            Settle(line, [id] { return SDL_JoystickFromInstanceID(id) == nullptr; });
         } else if (!(words >> which)) {
             Complain("malformed: " + line);
         } else if (command == "press" || command == "release") {

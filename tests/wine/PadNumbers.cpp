@@ -101,11 +101,7 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, std::vector<Pad>
     }
     COrunInput input;
     const auto count = static_cast<uint32_t>(pads.size());
-    if (!WaitFor(
-            [&] {
-                return input.Initialize(instance, window) == 1 && input.GetJoystickCount() == count;
-            },
-            kSetUpInterval))
+    if (!TakeSettledJoypads(input, instance, window, count))
         return Fail("the input code took " + std::to_string(input.GetJoystickCount()) +
                     " joypads, not " + std::to_string(count));
 
@@ -153,16 +149,13 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, std::vector<Pad>
         }
     }
 
+    // No device is held open while Wine's driver removes the pads.
+    input.Release();
     for (Pad& pad : pads) {
         driver.Unplug(pad.number);
         pad.number = -1;
     }
-    if (!WaitFor(
-            [&] {
-                return input.Initialize(instance, window) == 1 && input.GetJoystickCount() == 0;
-            },
-            kSetUpInterval))
-        return Fail("the pads did not go away");
+    if (!TakeSettledJoypads(input, instance, window, 0)) return Fail("the pads did not go away");
     return 0;
 }
 

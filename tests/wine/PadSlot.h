@@ -19,6 +19,23 @@ inline JoyButtonState PollJoypad(COrunInput& input, uint32_t slot) {
     return state;
 }
 
+/// Sets `input` up again and again until it takes `count` joypads at two
+/// set-ups a second apart (bounded), and answers whether it did. Wine adds
+/// a pad's device in steps, and a device opened before the last step may
+/// never report; once the count holds for a second the pads are complete.
+inline bool TakeSettledJoypads(COrunInput& input, HINSTANCE instance, HWND window, uint32_t count) {
+    bool previous = false;
+    return WaitFor(
+        [&] {
+            const bool now =
+                input.Initialize(instance, window) == 1 && input.GetJoystickCount() == count;
+            const bool settled = now && (previous || count == 0);
+            previous = now;
+            return settled;
+        },
+        std::chrono::seconds(1));
+}
+
 /// Waits (bounded) until no joypad of `input` shows a button; whether so.
 inline bool WaitAllLetGo(COrunInput& input) {
     return WaitFor([&] {

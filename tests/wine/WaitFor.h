@@ -19,8 +19,3 @@ bool WaitFor(Condition done, std::chrono::milliseconds interval = std::chrono::m
     }
     return true;
 }
-
-/// How often a set-up of every device is tried again while pads come and
-/// go: each one opens every device, which Wine's driver must not be kept
-/// busy with while it adds and removes them.
-inline constexpr std::chrono::milliseconds kSetUpInterval{250};

@@ -32,12 +32,7 @@ void WineInputTest::Unplug(int pad) {
 }
 
 bool WineInputTest::TakeJoypads(COrunInput& input, uint32_t count) {
-    return WaitFor(
-        [&] {
-            return input.Initialize(GetModuleHandleA(nullptr), window_.Handle()) == 1 &&
-                   input.GetJoystickCount() == count;
-        },
-        kSetUpInterval);
+    return TakeSettledJoypads(input, GetModuleHandleA(nullptr), window_.Handle(), count);
 }
 
 JoyButtonState WineInputTest::Poll(COrunInput& input, uint32_t slot) {

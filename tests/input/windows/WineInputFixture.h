@@ -26,8 +26,8 @@ protected:
     /// Pulls pad `pad` out.
     void Unplug(int pad);
 
-    /// Initializes `input` again until it takes `count` joypads (bounded);
-    /// whether it did.
+    /// Sets `input` up again until it takes `count` joypads, settled
+    /// (tests/wine/PadSlot.h); whether it did.
     bool TakeJoypads(COrunInput& input, uint32_t count);
 
     /// The record of joypad `slot` after a fresh Update.
