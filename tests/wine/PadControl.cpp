@@ -13,13 +13,13 @@ PadControl::PadControl() {
     if (path_[0] == '/') path_ = "Z:" + path_;
 }
 
-int PadControl::Attach(const std::string& spec) {
+int PadControl::Attach(const std::string& description) {
     if (!Ready()) return -1;
     int attached = 0;
     std::ifstream file(path_, std::ios::binary);
     for (std::string line; std::getline(file, line);)
         if (line.rfind("attach ", 0) == 0) ++attached;
-    return Send("attach " + spec) ? attached : -1;
+    return Send("attach " + description) ? attached : -1;
 }
 
 void PadControl::Button(int pad, int button, bool down) {

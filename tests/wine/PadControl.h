@@ -19,7 +19,7 @@ public:
     /// Counts the pads attached so far (every test of the Wine session
     /// appends to the same file), then attaches one more. -1 when the file
     /// cannot be written.
-    int Attach(const std::string& spec) override;
+    int Attach(const std::string& description) override;
     void Button(int pad, int button, bool down) override;
     void Axis(int pad, int axis, int value) override;
     void Unplug(int pad) override;

@@ -9,7 +9,7 @@ public:
     virtual ~PadDriver() = default;
     /// Attaches the pad a PadFile.h line describes; its number (from 0, in
     /// the order of attachment), or -1 when it cannot be attached.
-    virtual int Attach(const std::string& spec) = 0;
+    virtual int Attach(const std::string& description) = 0;
     /// Holds or lets go of SDL button `button` of pad `pad`.
     virtual void Button(int pad, int button, bool down) = 0;
     /// Moves SDL axis `axis` of pad `pad` to `value` (-32768..32767).

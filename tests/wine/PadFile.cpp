@@ -17,10 +17,10 @@ bool ParseNumber(const std::string& text, long max, long& out) {
 
 }  // namespace
 
-std::optional<PadSpec> ParsePadSpec(const std::string& line) {
+std::optional<PadDescription> ParsePadDescription(const std::string& line) {
     std::istringstream words(line);
-    PadSpec spec;
-    if (!(words >> spec.name) || spec.name[0] == '#') return std::nullopt;
+    PadDescription description;
+    if (!(words >> description.name) || description.name[0] == '#') return std::nullopt;
     std::string word;
     while (words >> word) {
         const auto eq = word.find('=');
@@ -30,48 +30,49 @@ std::optional<PadSpec> ParsePadSpec(const std::string& line) {
         long number = 0;
         if (key == "type") {
             if (value == "plain")
-                spec.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+                description.type = SDL_JOYSTICK_TYPE_UNKNOWN;
             else if (value == "gamecontroller")
-                spec.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+                description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
             else
                 return std::nullopt;
         } else if (key == "mapping") {
-            spec.mapping = value;
+            description.mapping = value;
         } else if (!ParseNumber(value, 0xFFFF, number)) {
             return std::nullopt;
         } else if (key == "axes") {
-            spec.axes = static_cast<int>(number);
+            description.axes = static_cast<int>(number);
         } else if (key == "buttons") {
-            spec.buttons = static_cast<int>(number);
+            description.buttons = static_cast<int>(number);
         } else if (key == "hats") {
-            spec.hats = static_cast<int>(number);
+            description.hats = static_cast<int>(number);
         } else if (key == "vendor") {
-            spec.vendor = static_cast<Uint16>(number);
+            description.vendor = static_cast<Uint16>(number);
         } else if (key == "product") {
-            spec.product = static_cast<Uint16>(number);
+            description.product = static_cast<Uint16>(number);
         } else {
             return std::nullopt;
         }
     }
-    return spec;
+    return description;
 }
 
-SDL_Joystick* AttachPad(const PadSpec& spec) {
+SDL_Joystick* AttachPad(const PadDescription& description) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = static_cast<Uint16>(spec.type);
-    desc.naxes = static_cast<Uint16>(spec.axes);
-    desc.nbuttons = static_cast<Uint16>(spec.buttons);
-    desc.nhats = static_cast<Uint16>(spec.hats);
-    desc.vendor_id = spec.vendor;
-    desc.product_id = spec.product;
-    desc.name = spec.name.c_str();
+    desc.type = static_cast<Uint16>(description.type);
+    desc.naxes = static_cast<Uint16>(description.axes);
+    desc.nbuttons = static_cast<Uint16>(description.buttons);
+    desc.nhats = static_cast<Uint16>(description.hats);
+    desc.vendor_id = description.vendor;
+    desc.product_id = description.product;
+    desc.name = description.name.c_str();
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) return nullptr;
-    if (!spec.mapping.empty()) {
+    if (!description.mapping.empty()) {
         char guid[33] = {};
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-        const std::string line = std::string(guid) + "," + spec.name + "," + spec.mapping;
+        const std::string line =
+            std::string(guid) + "," + description.name + "," + description.mapping;
         if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
             SDL_JoystickDetachVirtual(index);
             return nullptr;

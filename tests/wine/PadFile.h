@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-struct PadSpec {
+struct PadDescription {
     std::string name;
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN;
     int axes = 0;
@@ -24,12 +24,12 @@ struct PadSpec {
 
 /// The pad a line describes; nothing for an empty line, a comment (#) or a
 /// line with an unknown key or a malformed number.
-std::optional<PadSpec> ParsePadSpec(const std::string& line);
+std::optional<PadDescription> ParsePadDescription(const std::string& line);
 
-/// Attaches `spec` as an SDL virtual joystick, adds its mapping for the pad's
+/// Attaches `description` as an SDL virtual joystick, adds its mapping for the pad's
 /// GUID and opens it. Null (with SDL's error set) when SDL refuses any step;
 /// a pad that was attached is then detached again.
-SDL_Joystick* AttachPad(const PadSpec& spec);
+SDL_Joystick* AttachPad(const PadDescription& description);
 
 /// Detaches the virtual joystick `joystick` and closes it. Never fails.
 void DetachPad(SDL_Joystick* joystick);

@@ -77,8 +77,9 @@ private:
         std::string command;
         words >> command;
         if (command == "attach") {
-            const auto spec = ParsePadSpec(line.substr(line.find(command) + command.size()));
-            SDL_Joystick* joystick = spec ? AttachPad(*spec) : nullptr;
+            const auto description =
+                ParsePadDescription(line.substr(line.find(command) + command.size()));
+            SDL_Joystick* joystick = description ? AttachPad(*description) : nullptr;
             if (joystick == nullptr) Complain("cannot attach: " + line + ": " + SDL_GetError());
             pads_.push_back(joystick);  // a failed pad keeps its number
             return;

@@ -34,7 +34,7 @@
 namespace {
 
 struct Pad {
-    std::string spec;
+    std::string description;
     std::string name;
     int buttons = 0;    // SDL's
     int number = -1;    // the driver's
@@ -48,7 +48,7 @@ std::vector<Pad> ReadPads(const char* path) {
         std::istringstream words(line);
         Pad pad;
         if (!(words >> pad.name) || pad.name[0] == '#') continue;
-        pad.spec = line;
+        pad.description = line;
         for (std::string word; words >> word;)
             if (word.rfind("buttons=", 0) == 0) pad.buttons = std::stoi(word.substr(8));
         pads.push_back(pad);
@@ -96,7 +96,7 @@ private:
 int Measure(PadDriver& driver, HINSTANCE instance, HWND window, std::vector<Pad>& pads) {
     Attached attached(driver, pads);
     for (Pad& pad : pads) {
-        pad.number = driver.Attach(pad.spec);
+        pad.number = driver.Attach(pad.description);
         if (pad.number < 0) return Fail("cannot attach " + pad.name);
     }
     COrunInput input;

@@ -14,8 +14,8 @@ SdlPadDriver::~SdlPadDriver() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-int SdlPadDriver::Attach(const std::string& spec) {
-    const auto parsed = ParsePadSpec(spec);
+int SdlPadDriver::Attach(const std::string& description) {
+    const auto parsed = ParsePadDescription(description);
     SDL_Joystick* joystick = parsed && started_ ? AttachPad(*parsed) : nullptr;
     if (joystick == nullptr) return -1;
     pads_.push_back(joystick);

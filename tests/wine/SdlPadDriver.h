@@ -19,7 +19,7 @@ public:
     SdlPadDriver& operator=(const SdlPadDriver&) = delete;
 
     bool Started() const { return started_; }
-    int Attach(const std::string& spec) override;
+    int Attach(const std::string& description) override;
     void Button(int pad, int button, bool down) override;
     void Axis(int pad, int axis, int value) override;
     void Unplug(int pad) override;

@@ -19,8 +19,8 @@ void WineInputTest::TearDown() {
     EXPECT_TRUE(TakeJoypads(input, 0)) << "the test's pads did not go away";
 }
 
-int WineInputTest::Attach(const std::string& spec) {
-    const int pad = pads_.Attach(spec);
+int WineInputTest::Attach(const std::string& description) {
+    const int pad = pads_.Attach(description);
     EXPECT_GE(pad, 0) << "no pad host control file (SORVANE_PAD_CONTROL)";
     if (pad >= 0) attached_.push_back(pad);
     return pad;

@@ -21,7 +21,7 @@ protected:
     void TearDown() override;
 
     /// Attaches a pad (a tests/wine/PadFile.h line); its host number.
-    int Attach(const std::string& spec);
+    int Attach(const std::string& description);
 
     /// Pulls pad `pad` out.
     void Unplug(int pad);
