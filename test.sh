@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds the ci preset (the
 # default build with warnings as errors) and the asan preset, runs every test
-# on both, gives the fuzz targets (the settings parser and the save's merge) a
-# short run where libFuzzer exists, and builds, installs, starts and removes
-# the Debian package.
+# on both, cross-builds the core and the joypads for Windows and runs their
+# tests and the joypad numbers' cross-check under Wine, gives the fuzz targets
+# (the settings parser and the save's merge) a short run where libFuzzer
+# exists, and builds, installs, starts and removes the Debian package.
 # Exits non-zero if anything fails.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -94,39 +95,113 @@ step_end translations
 run_preset ci
 run_preset asan
 
-# --- Windows: the core under Wine --------------------------------------------
-# The settings store, CP932 and the log, cross-built with mingw-w64 (the
-# windows-core preset), and their suites run under Wine. The Wine prefix is
-# made afresh in a temporary folder and thrown away afterwards; making it
-# takes half a minute, so it is made while the preset builds. One Wine server
-# runs for the whole step (wineserver -p), so that each test program starts
-# quickly, and is ended with everything it runs (wineserver -k).
-echo "=== windows-core: build, and the core's tests under Wine"
+# --- Windows: the core and the joypads under Wine ----------------------------
+# The settings store, CP932, the log and the input devices, cross-built with
+# mingw-w64 (the windows preset), their suites run under Wine, and the
+# cross-check of the game's button numbers: the same virtual pads read by the
+# Linux build (ci, above) and through Wine's DirectInput.
+#
+# Where the time went: one Wine process per test case (each waits for Wine to
+# start), a fresh prefix per run (half a minute on 2 cores) and the build.
+# Now each suite program runs once and GoogleTest's output gives the cases;
+# one prefix is booted while the preset builds and copied for each Wine
+# session; each session's server and services start once (wineserver -p) and
+# are ended with everything they run (wineserver -k).
+#
+# The virtual pads live in Wine's joystick driver: it loads the ci build's
+# stand-in for libSDL2 (tests/wine/PadHost.cpp) from LD_LIBRARY_PATH, which
+# follows the session's control file. The suites' window must be in front, so
+# Wine draws on a virtual display (Xvfb).
+echo "=== windows: build, and the core's and the joypads' tests under Wine"
 windows_start=$SECONDS
-if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  wine_prefix=$(mktemp -d)
-  export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineserver -p
-  step_begin
-  wineboot -i >"$wine_prefix.log" 2>&1 &
-  wine_boot=$!
-  cmake --preset windows-core >/dev/null && cmake --build --preset windows-core -j "$jobs" >/dev/null
-  if ! wait "$wine_boot"; then
-    cat "$wine_prefix.log"
+windows_cases_passed=0
+windows_cases_failed=0
+# wine_session NAME MAP_CONTROLLERS CTEST_ARGS...: a copy of the booted prefix
+# ("Map Controllers" set to 0 unless MAP_CONTROLLERS is 1), its server and
+# services started, ctest run in it; adds the cases to the counts.
+wine_session() {
+  local name=$1 map=$2 prefix log rc
+  shift 2
+  prefix=$(mktemp -d)
+  cp -a "$wine_base/." "$prefix/"
+  if [ "$map" = 0 ]; then
+    # The driver reads its key when it starts: written before the session.
+    sed -i '/^\[System\\\\CurrentControlSet\\\\Services\\\\winebus\]/a "Map Controllers"=dword:00000000' \
+      "$prefix/system.reg"
   fi
-  step_end "windows-core prefix, build"
-  # Configures and builds again (nothing left to do), then runs and counts.
-  # A case is one Wine process that mostly waits for Wine to start it, so
-  # several run at once.
-  run_preset windows-core 6
-  wineserver -k
-  unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-  rm -rf "$wine_prefix" "$wine_prefix.log"
+  log=$(mktemp)
+  (
+    export WINEPREFIX=$prefix SORVANE_PAD_CONTROL=$prefix/pads.control \
+      LD_LIBRARY_PATH=$PWD/build/ci/tests/wine/padhost${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    : >"$SORVANE_PAD_CONTROL"
+    wineserver -p
+    # The services start here, with their output away from ctest's pipes.
+    wine cmd /c exit >"$prefix.services.log" 2>&1
+    ctest --preset windows -j 3 -V "$@" >"$log" 2>&1
+    rc=$?
+    wineserver -k
+    exit $rc
+  )
+  rc=$?
+  # The cases, from GoogleTest's own lines; the cross-check counts as one.
+  local ok bad
+  ok=$(grep -oE '\[  PASSED  \] [0-9]+ test' "$log" | awk '{ s += $4 } END { print s + 0 }')
+  bad=$(grep -oE '\[  FAILED  \] [0-9]+ tests?, listed' "$log" | awk '{ s += $4 } END { print s + 0 }')
+  ok=$((ok + $(grep -cE 'wine_pad_numbers_cross_check \.+ +Passed' "$log")))
+  bad=$((bad + $(grep -cE 'wine_pad_numbers_cross_check \.+.*(Failed|Timeout|Exception)' "$log")))
+  windows_cases_passed=$((windows_cases_passed + ok))
+  windows_cases_failed=$((windows_cases_failed + bad))
+  grep -E 'tests passed|cross-check:|MISMATCH|\[  FAILED  \] |pad_numbers:' "$log" | sed "s/^/  $name: /"
+  if [ "$rc" -ne 0 ]; then
+    status=1
+    echo "test.sh: windows ($name) failed; its ctest output:" >&2
+    cat "$log" >&2
+    summary+=("windows ($name): $ok cases passed, $bad failed (ctest exit status $rc)")
+  else
+    summary+=("windows ($name): $ok cases passed, $bad failed")
+  fi
+  rm -rf "$prefix" "$prefix.services.log" "$log"
+}
+if command -v wine >/dev/null && command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
+  command -v Xvfb >/dev/null; then
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wine_base=$(mktemp -d)
+  step_begin
+  (WINEPREFIX=$wine_base wineboot -i && WINEPREFIX=$wine_base wineserver -w) >"$wine_base.log" 2>&1 &
+  wine_boot=$!
+  # A display of our own for Wine's windows, while the prefix boots.
+  display_number=$((90 + RANDOM % 400))
+  while [ -e "/tmp/.X11-unix/X$display_number" ]; do display_number=$((display_number + 1)); done
+  Xvfb ":$display_number" -nolisten tcp -screen 0 640x480x24 >/dev/null 2>&1 &
+  xvfb=$!
+  cmake --preset windows >/dev/null && cmake --build --preset windows -j "$jobs" >/dev/null
+  build_rc=$?
+  if ! wait "$wine_boot"; then cat "$wine_base.log"; fi
+  step_end "windows prefix, build"
+  for _ in $(seq 1 600); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+  export DISPLAY=:$display_number
+  if [ "$build_rc" -ne 0 ]; then
+    summary+=("windows: build FAILED")
+    status=1
+  else
+    step_begin
+    wine_session "Wine's defaults" 1
+    step_end "windows tests"
+    step_begin
+    wine_session "Map Controllers 0" 0 -R wine_pad_numbers_cross_check
+    step_end "windows cross-check, map 0"
+  fi
+  passed=$((passed + windows_cases_passed))
+  failed=$((failed + windows_cases_failed))
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  unset WINEDEBUG WINEDLLOVERRIDES DISPLAY
+  rm -rf "$wine_base" "$wine_base.log"
 else
-  summary+=("windows-core: FAILED (no mingw-w64 or Wine; scripts/install-deps.sh installs them)")
+  summary+=("windows: FAILED (no mingw-w64, Wine or Xvfb; scripts/install-deps.sh installs them)")
   status=1
 fi
-summary+=("windows-core: step took $((SECONDS - windows_start)) s")
+summary+=("windows: step took $((SECONDS - windows_start)) s")
 
 # A short, bounded fuzz run of the settings parser and of the save's merge
 # (clang's libFuzzer): 20 s in all, shared evenly between the targets.

@@ -161,7 +161,7 @@ int32_t COrunInput::GetButtonCount(uint32_t joypad) {
 
 const char* COrunInput::GetButtonLabel(uint32_t joypad, uint32_t button) {
     if (joypad >= joypadCount || joypads[joypad] == nullptr) return nullptr;
-    return joypads[joypad]->ButtonLabel(button);
+    return DeviceButtonLabel(joypads[joypad], button);
 }
 
 BOOL COrunInput::EnumJoysticksCallback(const DIDEVICEINSTANCEA* instance, void* context) {

@@ -16,8 +16,10 @@ packages=(
   # installing and packaging: the validators, man, and what CPack's DEB
   # generator runs (file, dpkg-shlibdeps)
   desktop-file-utils appstream man-db file dpkg-dev lintian
-  # the core cross-built for Windows and its tests run under Wine
-  g++-mingw-w64-x86-64-posix wine wine64
+  # the core and the joypads cross-built for Windows and their tests run
+  # under Wine, on a virtual display, with virtual pads in Wine's joystick
+  # driver (patchelf renames the copy of SDL2 the pad host links against)
+  g++-mingw-w64-x86-64-posix wine wine64 xvfb patchelf
   "$@"
 )
 

@@ -1,7 +1,12 @@
 // Key codes of the 256-byte keyboard state: the PC set-1 scan code of each
 // key, with 0x80 added for the keys that send the 0xE0 prefix (the cursor
 // block, the right-hand modifiers, the keypad's Enter and divide, ...).
+// On Windows they are the system's own (DInputTypes.h brings them in).
 #pragma once
+
+#ifdef _WIN32
+#include "platform/dinput/DInputTypes.h"
+#else
 
 #include <cstdint>
 
@@ -139,3 +144,5 @@ constexpr std::uint8_t DIK_APPS         = 0xDD;  // context menu key
 constexpr std::uint8_t DIK_POWER        = 0xDE;
 constexpr std::uint8_t DIK_SLEEP        = 0xDF;
 // clang-format on
+
+#endif  // _WIN32

@@ -1,7 +1,23 @@
 // Basic types, result codes, flags and structures of the joypad/keyboard API
-// layer. The shapes and sizes are the ones the input code was written against
-// (a COM-style DirectInput 8 interface); the definitions are our own.
+// layer. On Windows they are the system's own DirectInput 8; elsewhere they
+// are our definitions with the shapes and sizes the input code was written
+// against (a COM-style DirectInput 8 interface).
 #pragma once
+
+#ifdef _WIN32
+
+#ifndef DIRECTINPUT_VERSION
+#define DIRECTINPUT_VERSION 0x0800
+#endif
+#include <dinput.h>
+#include <windows.h>
+
+static_assert(sizeof(DIJOYSTATE) == 80);
+static_assert(sizeof(DIDEVCAPS) == 44);
+static_assert(sizeof(DIPROPRANGE) == 24);
+static_assert(sizeof(DIPROPDWORD) == 20);
+
+#else
 
 #include <cstddef>
 #include <cstdint>
@@ -198,3 +214,5 @@ extern const GUID GUID_POV;
 using LPDIENUMDEVICESCALLBACKA = BOOL (*)(const DIDEVICEINSTANCEA* instance, void* context);
 using LPDIENUMDEVICEOBJECTSCALLBACKA = BOOL (*)(const DIDEVICEOBJECTINSTANCEA* object,
                                                 void* context);
+
+#endif  // _WIN32

@@ -41,3 +41,7 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDire
 UINT joyGetNumDevs() { return Active().JoyGetNumDevs(); }
 
 bool DInputDevicesChanged() { return Active().DevicesChanged(); }
+
+const char* DeviceButtonLabel(IDirectInputDevice8A* device, DWORD button) {
+    return device != nullptr ? device->ButtonLabel(button) : nullptr;
+}

@@ -4,6 +4,22 @@
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/IDirectInput8A.h"
 
+#ifdef _WIN32
+
+#include <mmsystem.h>
+
+/// The system's DirectInput8Create (and joyGetNumDevs, from the multimedia
+/// library), typed for the interface the caller keeps: *object receives the
+/// system's input object with one reference, or null with the system's
+/// failing result.
+inline HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
+                                  IDirectInput8A** object, void* outer) {
+    return ::DirectInput8Create(instance, version, riid, reinterpret_cast<void**>(object),
+                                static_cast<LPUNKNOWN>(outer));
+}
+
+#else
+
 /// Creates the input system object of the active backend (SDL2 unless a test
 /// installed another, see DInputBackend.h) and stores it, with one reference,
 /// in *object. version must be DIRECTINPUT_VERSION and riid IID_IDirectInput8A.
@@ -16,11 +32,22 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDire
 /// The number of joysticks the active backend supports (16 for SDL2).
 UINT joyGetNumDevs();
 
+#endif  // _WIN32
+
 /// Whether game controllers were plugged in or pulled out since the previous
 /// call: true once per batch of changes, false otherwise. The input objects
 /// themselves tell nobody, so their user asks here, and enumerates again when
 /// the answer is true. With the SDL2 backend it answers only while an input
 /// system object exists; changes before that object was created are in what
-/// its enumeration offers. Cheap enough for a timer of a few checks a second;
-/// never blocks.
+/// its enumeration offers. On Windows it compares the attached game
+/// controllers with those of the previous call (the first call only takes
+/// note of them and answers false), through an input object of its own that
+/// lives until the process ends; it answers false when that object cannot be
+/// made or the enumeration fails. Cheap enough for a timer of a few checks a
+/// second; never blocks.
 bool DInputDevicesChanged();
+
+/// The name printed on button `button` of `device` (IDirectInputDevice8A's
+/// ButtonLabel); null on Windows, where the system's devices name no
+/// buttons, and for a null device. Never fails.
+const char* DeviceButtonLabel(IDirectInputDevice8A* device, DWORD button);

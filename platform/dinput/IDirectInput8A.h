@@ -1,8 +1,11 @@
-// The input system object: enumerates devices and creates them.
+// The input system object: enumerates devices and creates them. On Windows
+// it is the system's IDirectInput8A (DInputTypes.h brings it in).
 #pragma once
 
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/IDirectInputDevice8A.h"
+
+#ifndef _WIN32
 
 class IDirectInput8A {
 public:
@@ -26,3 +29,5 @@ protected:
 };
 
 using LPDIRECTINPUT8A = IDirectInput8A*;
+
+#endif  // !_WIN32

@@ -1,7 +1,11 @@
-// One input device (the keyboard or a joypad), reference counted.
+// One input device (the keyboard or a joypad), reference counted. On
+// Windows it is the system's IDirectInputDevice8A (DInputTypes.h brings it
+// in), which has no ButtonLabel: see DeviceButtonLabel in DirectInput8Create.h.
 #pragma once
 
 #include "platform/dinput/DInputTypes.h"
+
+#ifndef _WIN32
 
 class IDirectInputDevice8A {
 public:
@@ -59,3 +63,5 @@ protected:
 };
 
 using LPDIRECTINPUTDEVICE8A = IDirectInputDevice8A*;
+
+#endif  // !_WIN32

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,10 +25,17 @@ namespace sorvane::testing {
 class LogCapture {
 public:
     LogCapture() {
-        char path[] = "/tmp/sorvane-input-log-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd >= 0) close(fd);
-        path_ = path;
+        // Named after the running test, so that suites running at once (or
+        // a test on Windows, which has no mkstemp) each have their own file.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "sorvane-input-log";
+        if (test != nullptr)
+            name += std::string("-") + test->test_suite_name() + "-" + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        path_ = (std::filesystem::temp_directory_path() /
+                 (name + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+                    .string();
         EXPECT_TRUE(OpenLogStream(path_.c_str())) << path_;
     }
     ~LogCapture() {
