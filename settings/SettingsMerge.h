@@ -55,9 +55,9 @@ public:
     ///    in every field the user did not change (otherwise with `wanted`);
     ///  - keeps every item of what it builds on (`now`, or the caller's store
     ///    where that is kept) other than the first item in store order of
-    ///    each of the eighteen keys: key, value, section and place, and every
+    ///    each setting's key: key, value, section and place, and every
     ///    section header.
-    /// As every save does, the first item of each of the eighteen keys is
+    /// As every save does, the first item of each setting's key is
     /// written as the field's decimal text ("007" becomes "7"; a value that
     /// is no number becomes the default) and moves under the last header;
     /// keys the file lacks are added there. SaveGameSettings returns false

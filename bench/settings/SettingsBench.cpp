@@ -50,7 +50,7 @@ public:
         saved = dir_ + "/saved.inf";
 
         // 30 items before any header, 40 + 40 in two sections, and the game's
-        // 18 keys in the last section, where look-ups search.
+        // keys in the last section, where look-ups search.
         std::string text;
         auto items = [&](const char* prefix, int count) {
             for (int i = 0; i < count; ++i) {
@@ -92,7 +92,7 @@ public:
         return folder + "/saved.inf";
     }
 
-    // A settings file grown to 50 MB (its 18 keys, then comment lines), made
+    // A settings file grown to 50 MB (the game's keys, then comment lines), made
     // on first use: the idle window must not pay for what it cannot use.
     const std::string& Huge() {
         if (!huge_.empty()) return huge_;
@@ -286,7 +286,7 @@ void BM_StoreSave(benchmark::State& state) {
 BENCHMARK(BM_StoreSave)->ArgNames({"named", "others"})->ArgsProduct({{0, 1}, {0, 1000}});
 
 // The window's save of Sorvane.inf, which the game writes too, in three
-// forms: 0 as it was before the file was shared (write the 18 settings,
+// forms: 0 as it was before the file was shared (write every setting,
 // save); 1 the shared save of a file nobody else changed (one read and
 // compare first, one more read right before the rename); 2 a save that
 // merges (the file changed: loaded fresh from the bytes read, the user's

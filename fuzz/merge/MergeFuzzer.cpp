@@ -5,13 +5,15 @@
 // whole, that every setting the user changed has the user's value, that
 // every other setting has the value the window read from the other
 // program's file, and that the other program's items (all but the first
-// item of each of the eighteen keys, which every save rewrites) and
-// sections keep their bytes and their order.
+// item of each setting's key, which every save rewrites) and sections keep
+// their bytes and their order.
 //
-// Input: three bytes of flags, bit i < 18 set when the user changed setting
-// i of kGameSettingFields; bits 18-19 the state of the base and 20-21 the
-// state of the other program's file (0 read whole, 1 absent, 2 a read error
-// after the bytes, 3 cannot be opened); bits 22-23 whether the file changes
+// Input: flags in as many bytes as n + 6 bits take, n being the number of
+// rows (three bytes for 18 rows), the lowest bit of the first byte first:
+// bit i < n set when the user changed setting i of kGameSettingFields; bits
+// n and n+1 the state of the base and n+2 and n+3 the state of the other
+// program's file (0 read whole, 1 absent, 2 a read error after the bytes,
+// 3 cannot be opened); bits n+4 and n+5 whether the file changes
 // once more right before the save replaces it, so that the save merges
 // again: 0 not, 1 to bytes of the input, 2 it is removed, 3 the base's
 // bytes are put back. Then one byte per changed setting, its new value as a
@@ -47,6 +49,9 @@ using sorvane::settings::SettingsMerge;
 namespace {
 
 constexpr std::size_t kFields = kGameSettingFields.size();
+// The flags of the input: one per row, then three fields of two bits each.
+constexpr std::size_t kFlagBytes = (kFields + 6 + 7) / 8;
+static_assert(kFlagBytes <= sizeof(uint64_t), "the flags fit one word");
 
 // The save writes Sorvane.inf in the current directory: each input is saved
 // in a directory of this process, memory-backed when possible since every
@@ -170,7 +175,7 @@ std::vector<Item> ItemsOf(const COrunInf& inf) {
     return items;
 }
 
-// The items a save rewrites: the first of each of the eighteen keys, in
+// The items a save rewrites: the first of each setting's key, in
 // store order and any section.
 std::vector<bool> Rewritten(const std::vector<Item>& items) {
     std::array<bool, kFields> seen{};
@@ -214,20 +219,21 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InDirectory inWorkspace(Workspace());
     Input input(data, size);
-    const uint32_t flags =
-        input.Byte() | (uint32_t{input.Byte()} << 8) | (uint32_t{input.Byte()} << 16);
+    uint64_t flags = 0;
+    for (std::size_t i = 0; i < kFlagBytes; ++i) flags |= uint64_t{input.Byte()} << (8 * i);
     std::array<bool, kFields> userChanged{};
     std::array<int32_t, kFields> userValue{};
     for (std::size_t i = 0; i < kFields; ++i) {
         userChanged[i] = (flags >> i & 1u) != 0;
         if (userChanged[i]) userValue[i] = static_cast<int8_t>(input.Byte());
     }
-    const unsigned secondLookKind = flags >> 22 & 3u;
+    const auto states = static_cast<unsigned>(flags >> kFields);
+    const unsigned secondLookKind = states >> 4 & 3u;
     const bool secondLook = secondLookKind != 0;
-    const FileSnapshot base = Snapshot(flags >> 18, input.Counted());
+    const FileSnapshot base = Snapshot(states, input.Counted());
     const FileSnapshot first =
-        Snapshot(flags >> 20, secondLookKind == 1 ? input.Counted() : input.Rest());
-    FileSnapshot second = Snapshot(flags >> 20, input.Rest());
+        Snapshot(states >> 2, secondLookKind == 1 ? input.Counted() : input.Rest());
+    FileSnapshot second = Snapshot(states >> 2, input.Rest());
     if (secondLookKind == 2) second = FileSnapshot{FileSnapshot::State::kAbsent, ""};
     if (secondLookKind == 3) second = base;
 
@@ -286,8 +292,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The other program's items and sections keep their bytes and their
-    // places in the store; the save only rewrites the first item of each of
-    // the eighteen keys (moving it under the last header) and adds the keys
+    // places in the store; the save only rewrites the first item of each
+    // setting's key (moving it under the last header) and adds the keys
     // that are missing there.
     const bool fromNow = merged || (secondLook && HasBytes(now));
     if (fromNow && !merged) LoadGameSettings(now, theirs, theirValues);
@@ -302,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Require(FieldIndex(items[i].key.c_str()) >= 0 &&
                     (i >= source.size() || items[i].key == source[i].key),
-                "a save writes only the eighteen keys");
+                "a save writes only the settings' keys");
         Require(items[i].section == inf.CurrentSection,
                 "a written key stands under the last header");
     }

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "platform/codepage/Codepage.h"
+#include "tests/settings/SettingLines.h"
 #include "tests/settings/TestFiles.h"
 
 namespace {
 
+using sorvane::settings::testing::kSpelledOutRows;
+using sorvane::settings::testing::LaterRowLines;
 using sorvane::settings::testing::ReadBytes;
 using sorvane::settings::testing::TempDir;
 using sorvane::settings::testing::WriteBytes;
@@ -43,12 +46,15 @@ protected:
     std::filesystem::path old_dir_;
 };
 
-// Default of every field, listed in the order of saving.
+// Default of every spelled-out field, listed in the order of saving.
 constexpr const char* kDefaultFile =
     "SHOT=0\r\nBOMB=1\r\nCHANGE=2\r\nREVERSE=3\r\nPAUSE=4\r\nSSHOT=5\r\n"
     "FORMTYPE=0\r\nWINDOW=0\r\nFRAMESKIP=0\r\nANTIALIAS=1\r\nFRAMEVIEW=0\r\n"
     "SCREENSHOT=0\r\nSTARTUP=0\r\nVIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\n"
     "VOICE=0\r\nSSCOUNT=0\r\n";
+
+// The file a save writes from nothing but defaults.
+std::string DefaultFile() { return kDefaultFile + LaterRowLines(); }
 
 void ExpectDefaults(const GameSettings& s) {
     EXPECT_EQ(s.SHOT, 0);
@@ -62,6 +68,9 @@ void ExpectDefaults(const GameSettings& s) {
                           s.VIEWCAPSULE, s.MUSICVOLUME, s.SEVOLUME, s.VOICE, s.SSCOUNT}) {
         EXPECT_EQ(value, 0);
     }
+    for (std::size_t i = kSpelledOutRows; i < kGameSettingFields.size(); ++i)
+        EXPECT_EQ(s.*kGameSettingFields[i].field, kGameSettingFields[i].fallback)
+            << kGameSettingFields[i].key;
 }
 
 TEST_F(GameSettingsTest, NoFileSeedsTheButtonsAndSavesAllKeys) {
@@ -72,7 +81,7 @@ TEST_F(GameSettingsTest, NoFileSeedsTheButtonsAndSavesAllKeys) {
     EXPECT_STREQ(inf_.Items[5].Key, "SSHOT");
     EXPECT_STREQ(inf_.Items[5].Value, "5");
     ASSERT_TRUE(SaveGameSettings(inf_, settings));
-    EXPECT_EQ(SavedFile(), kDefaultFile);
+    EXPECT_EQ(SavedFile(), DefaultFile());
 }
 
 TEST_F(GameSettingsTest, EmptyFileTakesDefaultsWithoutSeeding) {
@@ -81,7 +90,7 @@ TEST_F(GameSettingsTest, EmptyFileTakesDefaultsWithoutSeeding) {
     ExpectDefaults(settings);
     EXPECT_EQ(inf_.ItemCount, 0);
     ASSERT_TRUE(SaveGameSettings(inf_, settings));
-    EXPECT_EQ(SavedFile(), kDefaultFile);
+    EXPECT_EQ(SavedFile(), DefaultFile());
 }
 
 TEST_F(GameSettingsTest, KeysOfTheFileKeepTheirPlace) {
@@ -90,7 +99,7 @@ TEST_F(GameSettingsTest, KeysOfTheFileKeepTheirPlace) {
     EXPECT_EQ(settings.SHOT, 7);
     settings.SHOT = 9;
     ASSERT_TRUE(SaveGameSettings(inf_, settings));
-    EXPECT_EQ(SavedFile(), "OTHER=x y\r\nSHOT=9\r\n" + std::string(kDefaultFile).substr(8));
+    EXPECT_EQ(SavedFile(), "OTHER=x y\r\nSHOT=9\r\n" + DefaultFile().substr(8));
 }
 
 struct ValueCase {
@@ -200,12 +209,13 @@ TEST_F(GameSettingsTest, KeysUnderAHeaderAreSavedUnderIt) {
               "SSHOT=5\r\nFORMTYPE=0\r\nWINDOW=0\r\nFRAMESKIP=0\r\nANTIALIAS=1\r\nFRAMEVIEW="
               "0\r\n"
               "SCREENSHOT=0\r\nSTARTUP=0\r\nVIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\n"
-              "VOICE=0\r\n");
+              "VOICE=0\r\n" +
+                  LaterRowLines());
 }
 
 TEST_F(GameSettingsTest, StartupIsReadBeforeScreenshot) {
     // Only these two keys fail; the store's message names the one read last.
-    std::string file = kDefaultFile;
+    std::string file = DefaultFile();
     file.replace(file.find("SCREENSHOT=0"), 12, "SCREENSHOT=x");
     file.replace(file.find("STARTUP=0"), 9, "STARTUP=x");
     WriteFile(file);
@@ -226,7 +236,15 @@ TEST_F(GameSettingsTest, ResetKeepsFiveFields) {
           &GameSettings::VOICE, &GameSettings::SSCOUNT}) {
         settings.*field = next++;
     }
+    for (std::size_t i = kSpelledOutRows; i < kGameSettingFields.size(); ++i)
+        settings.*kGameSettingFields[i].field = next++;
+    const GameSettings before = settings;
     ResetGameSettings(settings);
+    for (std::size_t i = kSpelledOutRows; i < kGameSettingFields.size(); ++i) {
+        const GameSettingField& row = kGameSettingFields[i];
+        EXPECT_EQ(settings.*row.field, row.reset ? row.fallback : before.*row.field) << row.key;
+        settings.*row.field = row.fallback;
+    }
     EXPECT_EQ(settings.VIEWCAPSULE, 23);
     EXPECT_EQ(settings.MUSICVOLUME, 24);
     EXPECT_EQ(settings.SEVOLUME, 25);
@@ -255,8 +273,10 @@ TEST_F(GameSettingsTest, FullStoreSavesWhatItHoldsButReportsTheKeysItCouldNotAdd
     GameSettings settings = Load();
     settings.VOICE = 2;
     EXPECT_FALSE(SaveGameSettings(inf_, settings));
+    // The message names the last key that found no room: the last row's.
     EXPECT_EQ(sorvane::codepage::Cp932ToUtf8(inf_.LastMessage),
-              "アイテム[SSCOUNT]が追加できません。アイテム数が上限の128個に達しています。");
+              std::string("アイテム[") + kGameSettingFields.back().key +
+                  "]が追加できません。アイテム数が上限の128個に達しています。");
     COrunInf reread;
     ASSERT_TRUE(reread.Load(kSettingsFileName));
     EXPECT_EQ(reread.ItemCount, 128);

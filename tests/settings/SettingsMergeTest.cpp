@@ -24,7 +24,7 @@ using Field = int32_t GameSettings::*;
 
 FileSnapshot Read(std::string bytes) { return {State::kRead, std::move(bytes)}; }
 
-// The eighteen keys as a save writes them after `before`, with `values` in
+// Every setting's key as a save writes it after `before`, with `values` in
 // place of the defaults.
 std::string FullFile(const std::map<std::string, std::string>& values,
                      const std::string& before = "") {

@@ -17,6 +17,9 @@ struct EditCase {
 };
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
+// The ways of editing each control: clicks, keys, list entries. That every
+// setting row's control sets the flag, a later one too, SettingRowsTest checks
+// from the rows.
 class ModifiedByEditTest : public WindowTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(ModifiedByEditTest, UserEditMarksTheSettingsAsChanged) {

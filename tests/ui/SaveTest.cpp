@@ -4,6 +4,8 @@
 #include <QTest>
 #include <functional>
 
+#include "settings/GameSettings.h"
+#include "tests/settings/SettingLines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
 
@@ -36,12 +38,14 @@ TEST_F(SaveTest, WritesWhatTheControlsShow) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(PaneLines(), std::vector<std::string>{kSaved});
     EXPECT_FALSE(Form1->Modified);
-    const std::map<std::string, std::string> expected{
+    const std::map<std::string, std::string> shown{
         {"SHOT", "9"},      {"BOMB", "1"},        {"CHANGE", "2"},       {"REVERSE", "3"},
         {"PAUSE", "6"},     {"SSHOT", "5"},       {"FORMTYPE", "1"},     {"WINDOW", "1"},
         {"FRAMESKIP", "2"}, {"ANTIALIAS", "1"},   {"FRAMEVIEW", "0"},    {"SCREENSHOT", "3"},
         {"STARTUP", "0"},   {"VIEWCAPSULE", "0"}, {"MUSICVOLUME", "64"}, {"SEVOLUME", "2"},
         {"VOICE", "2"},     {"SSCOUNT", "41"}};
+    // Settings added later were never touched: their defaults.
+    const std::map<std::string, std::string> expected = settings::testing::WithRowDefaults(shown);
     EXPECT_EQ(InfValues(), expected);
 }
 
@@ -123,7 +127,7 @@ TEST_P(UnselectedListTest, SaveWritesTheStoredButton) {
         EXPECT_EQ(Boxes()[0].text, kDuplicateQuestion);
     }
     std::map<std::string, std::string> values = InfValues();
-    EXPECT_EQ(values.size(), 18u) << "the save wrote every key";
+    EXPECT_EQ(values.size(), kGameSettingFields.size()) << "the save wrote every key";
     for (const auto& [key, value] : c.written) EXPECT_EQ(values[key], value) << key;
 }
 

@@ -15,6 +15,7 @@
 
 #include "settings/FileStamp.h"
 #include "tests/settings/ProcessMemory.h"
+#include "tests/settings/SettingLines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
 
@@ -30,7 +31,8 @@ const char kCutShortQuestion[] =
     "保存すると、読み込めなかった設定は失われます。\n"
     "このまま保存しますか？";
 
-// What the save writes for these values, as a file with exactly the 18 keys.
+// What the save writes for these values, as a file with exactly the keys of
+// the settings.
 std::string FullFile(const std::map<std::string, std::string>& changes,
                      const std::string& before = "") {
     std::vector<std::pair<std::string, std::string>> items{
@@ -44,7 +46,7 @@ std::string FullFile(const std::map<std::string, std::string>& changes,
         const auto changed = changes.find(key);
         text += key + "=" + (changed != changes.end() ? changed->second : value) + "\r\n";
     }
-    return text;
+    return text + settings::testing::LaterRowLines(changes);
 }
 
 // Another program replaces the file as the game does: a new file renamed
@@ -136,7 +138,7 @@ TEST_P(BothSidesTest, TheUsersChangeWinsAndTheRestIsTheFiles) {
     Click(Form1->SaveButton);
     std::map<std::string, std::string> values = InfValues();
     for (const auto& [key, value] : c.expected) EXPECT_EQ(values[key], value) << key;
-    EXPECT_EQ(values.size(), 18u);
+    EXPECT_EQ(values.size(), kGameSettingFields.size());
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{kSaved, kMerged}));
     EXPECT_FALSE(Form1->Modified);
 }
@@ -212,7 +214,8 @@ TEST_F(SharedFileTest, FileCutSinceStartIsAskedAboutOnce) {
               "SSCOUNT=42\r\nSHOT=0\r\nBOMB=1\r\nCHANGE=2\r\nREVERSE=3\r\nPAUSE=4\r\n"
               "SSHOT=5\r\nFORMTYPE=0\r\nWINDOW=1\r\nFRAMESKIP=0\r\n"
               "ANTIALIAS=1\r\nFRAMEVIEW=0\r\nSCREENSHOT=0\r\nSTARTUP=0\r\n"
-              "VIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\nVOICE=0\r\n");
+              "VIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\nVOICE=0\r\n" +
+                  settings::testing::LaterRowLines());
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{kSaved, kMerged}));
 
     // Written whole: no question any more.

@@ -4,10 +4,16 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/vcl/TRadioGroup.h"
 #include "platform/vcl/TTabSheet.h"
+#include "settings/GameSettings.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/SettingControls.h"
 #include "ui/Unit1.h"
 
 namespace sorvane::ui::test {
@@ -31,6 +37,51 @@ struct TabCase {
     TTabSheet* Ui_TForm1::*page;
     std::vector<std::string> order;  // the page's own stops
 };
+
+// The tab stops of the window description, in its order.
+std::vector<std::string> DescribedTabStops() {
+    std::ifstream file(SORVANE_WINDOW_DESCRIPTION);
+    EXPECT_TRUE(file.is_open()) << SORVANE_WINDOW_DESCRIPTION;
+    const std::string open = "<tabstop>";
+    const std::string close = "</tabstop>";
+    std::vector<std::string> stops;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t from = line.find(open);
+        const std::size_t to = line.find(close);
+        if (from == std::string::npos || to == std::string::npos) continue;
+        stops.push_back(line.substr(from + open.size(), to - from - open.size()));
+    }
+    return stops;
+}
+
+// The page's stops: the case's own, and the control of every setting row
+// they do not name that sits on the page and takes the focus, placed after
+// the nearest stop before it in the window description. A setting added
+// later thus needs no new list here, yet its place in the order is checked.
+std::vector<std::string> PageStops(const TabCase& c) {
+    const TTabSheet* page = Form1->*c.page;
+    const std::vector<std::string> described = DescribedTabStops();
+    std::vector<std::string> order = c.order;
+    for (const GameSettingField& row : kGameSettingFields) {
+        QWidget* control = ControlOf(*Form1, row);
+        if (control == nullptr || !page->isAncestorOf(control) || !control->isEnabled() ||
+            !control->isVisibleTo(page) ||
+            std::find(order.begin(), order.end(), row.control) != order.end())
+            continue;
+        const auto at = std::find(described.begin(), described.end(), row.control);
+        if (at == described.end()) {
+            ADD_FAILURE() << row.control << " is not among the window description's tab stops";
+            continue;
+        }
+        auto place = order.begin();
+        for (auto before = described.begin(); before != at; ++before) {
+            const auto known = std::find(order.begin(), order.end(), *before);
+            if (known != order.end()) place = known + 1;
+        }
+        order.insert(place, row.control);
+    }
+    return order;
+}
 void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
 
 class TabOrderTest : public WindowTest, public ::testing::WithParamInterface<TabCase> {};
@@ -44,7 +95,7 @@ TEST_P(TabOrderTest, FollowsTheDescribedOrder) {
     Form1->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(FocusedControl(), "PageControl1");
 
-    std::vector<std::string> expected = GetParam().order;
+    std::vector<std::string> expected = PageStops(GetParam());
     for (const char* below :
          {"SaveButton", "InitializeButton", "CloseButton", "MessageWindow", "PageControl1"})
         expected.push_back(below);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/settings/SettingLines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
 
@@ -165,7 +166,8 @@ TEST_F(UnreadFileTest, NoKeepsTheFileAndYesReplacesItOnce) {
               "WINDOW=1\r\nSHOT=0\r\nBOMB=1\r\nCHANGE=2\r\nREVERSE=3\r\nPAUSE=4\r\nSSHOT=5\r\n"
               "FORMTYPE=0\r\nFRAMESKIP=1\r\nANTIALIAS=1\r\nFRAMEVIEW=0\r\nSCREENSHOT=0\r\n"
               "STARTUP=0\r\nVIEWCAPSULE=0\r\nMUSICVOLUME=0\r\nSEVOLUME=0\r\nVOICE=0\r\n"
-              "SSCOUNT=0\r\n");
+              "SSCOUNT=0\r\n" +
+                  settings::testing::LaterRowLines());
     EXPECT_EQ(PaneLines(), std::vector<std::string>{kSaved});
     EXPECT_FALSE(Form1->Modified);
 
@@ -262,7 +264,7 @@ TEST_F(UnreadFileTest, FileThatCannotBeOpenedIsKeptUnasked) {
     EXPECT_EQ(st.st_mode & 07777, 0200u) << "the file keeps its permissions";
     ASSERT_EQ(::chmod("Sorvane.inf", 0600), 0);
     const std::map<std::string, std::string> values = InfValues();
-    EXPECT_EQ(values.size(), 18u);
+    EXPECT_EQ(values.size(), kGameSettingFields.size());
     EXPECT_EQ(values.at("FRAMESKIP"), "1");
     EXPECT_EQ(values.count("OTHER"), 0u) << "what could not be read is gone, as the user agreed";
 }
