@@ -8,9 +8,12 @@
 // The programs take turns, so that both see the same machine state, and the
 // medians are printed with the tool's ratios to the peer.
 //
-// Usage: sorvane_bench_first_map [--runs N] [--use-display]
+// Usage: sorvane_bench_first_map [--runs N] [--use-display] [--tool PATH]...
 //   --runs N        runs of each program per language (default 11)
 //   --use-display   use $DISPLAY instead of starting a private Xvfb
+//   --tool PATH     measure this build of the tool instead of the one built
+//                   with the bench; given more than once, every build takes
+//                   its turn in the same rounds (to compare two builds)
 // The tool starts in an empty temporary directory, so it finds no settings
 // file; no joypad needs to be attached.
 #include <fcntl.h>
@@ -115,6 +118,7 @@ private:
 
 struct Run {
     double ms = 0;
+    double cpu_ms = 0;  // user and system time of all its threads
     double peak_mib = 0;
 };
 
@@ -203,6 +207,10 @@ std::optional<Run> StartOnce(MapWatch& watch, const std::string& program, std::v
     Run run;
     run.ms = std::chrono::duration<double, std::milli>(at_map - start).count();
     run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
@@ -246,19 +254,24 @@ struct Language {
 int main(int argc, char** argv) {
     int runs = 11;
     bool use_display = false;
+    std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--use-display") {
             use_display = true;
+        } else if (arg == "--tool" && i + 1 < argc) {
+            programs.push_back(fs::absolute(argv[++i]).string());
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--use-display]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--use-display] [--tool PATH]...\n",
+                         argv[0]);
             return 2;
         }
     }
+    if (programs.empty()) programs.push_back(SORVANE_CONFIG_PROGRAM);
+    const std::size_t tools = programs.size();
 
-    const std::string tool = SORVANE_CONFIG_PROGRAM;
     const std::optional<std::string> peer = FindInPath("jstest-gtk");
     if (!peer) {
         std::printf("skipped: jstest-gtk is not installed (apt-get install jstest-gtk)\n");
@@ -297,17 +310,21 @@ int main(int argc, char** argv) {
     if (::mkdtemp(workdir) == nullptr || ::chdir(workdir) != 0) return 1;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) ::setenv("XDG_RUNTIME_DIR", workdir, 0);
 
+    programs.push_back(*peer);
     std::printf("first map on %s, %d runs each, taking turns\n", display.c_str(), runs);
-    std::printf("%-9s %-15s %10s %10s %12s\n", "desktop", "program", "median", "range", "peak RSS");
+    for (std::size_t p = 0; p < tools; ++p)
+        std::printf("tool%zu: %s\n", p + 1, programs[p].c_str());
+    std::printf("%-9s %-15s %10s %10s %12s %10s\n", "desktop", "program", "median", "range",
+                "peak RSS", "CPU");
     const Language languages[] = {{"Japanese", "ja_JP.UTF-8"}, {"English", "en_US.UTF-8"}};
     int status = 0;
     for (const Language& language : languages) {
         Environment env(display, language.lang);
-        const std::string programs[] = {tool, *peer};
-        std::vector<double> ms[2], mib[2];
-        // One unmeasured start each first, so that neither pays for a cold disk cache.
+        std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size()),
+            mib(programs.size());
+        // One unmeasured start each first, so that none pays for a cold disk cache.
         for (int round = -1; round < runs; ++round) {
-            for (int p = 0; p < 2; ++p) {
+            for (std::size_t p = 0; p < programs.size(); ++p) {
                 const std::optional<Run> run = StartOnce(watch, programs[p], env.get());
                 if (!run) {
                     std::fprintf(stderr, "%s did not map a window\n", programs[p].c_str());
@@ -316,18 +333,30 @@ int main(int argc, char** argv) {
                 }
                 if (round < 0) continue;
                 ms[p].push_back(run->ms);
+                cpu[p].push_back(run->cpu_ms);
                 mib[p].push_back(run->peak_mib);
             }
         }
-        if (ms[0].empty() || ms[1].empty()) continue;
-        const char* labels[] = {"sorvane-config", "jstest-gtk"};
-        for (int p = 0; p < 2; ++p) {
+        const std::size_t peer_index = programs.size() - 1;
+        if (ms[peer_index].empty()) continue;
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            if (ms[p].empty()) continue;
+            const std::string label = p == peer_index ? "jstest-gtk"
+                                      : tools == 1    ? "sorvane-config"
+                                                      : "tool" + std::to_string(p + 1);
             const auto [low, high] = std::minmax_element(ms[p].begin(), ms[p].end());
-            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB\n", language.label, labels[p],
-                        Median(ms[p]), *low, *high, Median(mib[p]));
+            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB %7.1f ms\n", language.label,
+                        label.c_str(), Median(ms[p]), *low, *high, Median(mib[p]), Median(cpu[p]));
         }
-        std::printf("%-9s %-15s %8.2fx %23.2fx\n", language.label, "ratio",
-                    Median(ms[0]) / Median(ms[1]), Median(mib[0]) / Median(mib[1]));
+        for (std::size_t p = 0; p < tools; ++p) {
+            if (ms[p].empty()) continue;
+            const std::string label =
+                tools == 1 ? std::string("ratio") : "ratio tool" + std::to_string(p + 1);
+            std::printf("%-9s %-15s %8.2fx %23.2fx %9.2fx\n", language.label, label.c_str(),
+                        Median(ms[p]) / Median(ms[peer_index]),
+                        Median(mib[p]) / Median(mib[peer_index]),
+                        Median(cpu[p]) / Median(cpu[peer_index]));
+        }
     }
     std::error_code ignored;
     fs::remove_all(workdir, ignored);
