@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <functional>
 
@@ -21,6 +23,22 @@ public:
 
     /// Runs after Qt has given the items of the group their own Tab policies.
     std::function<void()> onFocusIn;
+
+    /// The height sizeHint() answers for an item of one line whose letters
+    /// all come from the item's font, as every item of the window's groups
+    /// is: found from one letter instead of laying the item's own text out,
+    /// which for every item of every group was most of what building the
+    /// window cost.
+    int OneLineHeight() {
+        ensurePolished();
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QSize text = style()
+                               ->itemTextRect(fontMetrics(), QRect(), Qt::TextShowMnemonic, false,
+                                              QStringLiteral("X"))
+                               .size();
+        return style()->sizeFromContents(QStyle::CT_RadioButton, &option, text, this).height();
+    }
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
@@ -110,11 +128,13 @@ void TRadioGroup::RebuildButtons() {
         connect(button, &QAbstractButton::toggled, this,
                 [this, i](bool checked) { ButtonToggled(i, checked); });
         buttons_.push_back(button);
-        button->show();
     }
     PlaceButtonsInFocusChain();
     ShowMark();
+    // Placed before they are shown: an item shown without a size of its own
+    // would first be sized to its text.
     LayoutButtons();
+    for (QRadioButton* button : buttons_) button->show();
 }
 
 void TRadioGroup::PlaceButtonsInFocusChain() {
@@ -144,6 +164,7 @@ void TRadioGroup::LayoutButtons() {
     const int count = ItemCount();
     const int rows = (count + columns_ - 1) / columns_;
     const int cellWidth = area.width() / columns_;
+    const int itemHeight = static_cast<RadioItem*>(buttons_.front())->OneLineHeight();
     for (int i = 0; i < count; ++i) {
         QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
         const int row = i / columns_;
@@ -151,7 +172,7 @@ void TRadioGroup::LayoutButtons() {
         // Rows share the height evenly; each item sits in the middle of its row.
         const int top = area.top() + area.height() * row / rows;
         const int bottom = area.top() + area.height() * (row + 1) / rows;
-        const int height = std::min(button->sizeHint().height(), bottom - top);
+        const int height = std::min(itemHeight, bottom - top);
         const int left = area.left() + cellWidth * column;
         button->setGeometry(left, top + (bottom - top - height) / 2, cellWidth, height);
     }
