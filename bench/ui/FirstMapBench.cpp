@@ -6,7 +6,10 @@
 // The map is seen from outside, as an X11 MapNotify on the root window
 // (SubstructureNotify), so neither program is changed or asked to report it.
 // The programs take turns, so that both see the same machine state, and the
-// medians are printed with the tool's ratios to the peer.
+// medians are printed with the tool's ratios to the peer. Beside them, the CPU
+// time of all threads and the time the main thread ran on a core, both up to
+// the map: on a machine that others keep busy, these move less than the wall
+// time, which also holds the waits for a free core.
 //
 // Usage: sorvane_bench_first_map [--runs N] [--use-display] [--tool PATH]...
 //   --runs N        runs of each program per language (default 11)
@@ -118,7 +121,8 @@ private:
 
 struct Run {
     double ms = 0;
-    double cpu_ms = 0;  // user and system time of all its threads
+    double cpu_ms = 0;       // user and system time of all its threads
+    double main_cpu_ms = 0;  // time its main thread ran, without waits for a core
     double peak_mib = 0;
 };
 
@@ -200,6 +204,15 @@ std::optional<Run> StartOnce(MapWatch& watch, const std::string& program, std::v
     const bool mapped = watch.WaitForMap(pid, start + kGenerousWait);
     const auto at_map = Clock::now();
     if (watch.exited() == pid) return std::nullopt;
+    // The main thread's time on a core (nanoseconds, the first field): on a
+    // busy machine the wall time also holds the waits for a free core.
+    double main_cpu_ms = 0;
+    if (std::FILE* stat =
+            std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r")) {
+        unsigned long long ns = 0;
+        if (std::fscanf(stat, "%llu", &ns) == 1) main_cpu_ms = static_cast<double>(ns) / 1e6;
+        std::fclose(stat);
+    }
     ::kill(pid, SIGKILL);
     int status = 0;
     struct rusage usage {};
@@ -211,6 +224,7 @@ std::optional<Run> StartOnce(MapWatch& watch, const std::string& program, std::v
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
     run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.main_cpu_ms = main_cpu_ms;
     return run;
 }
 
@@ -314,14 +328,14 @@ int main(int argc, char** argv) {
     std::printf("first map on %s, %d runs each, taking turns\n", display.c_str(), runs);
     for (std::size_t p = 0; p < tools; ++p)
         std::printf("tool%zu: %s\n", p + 1, programs[p].c_str());
-    std::printf("%-9s %-15s %10s %10s %12s %10s\n", "desktop", "program", "median", "range",
-                "peak RSS", "CPU");
+    std::printf("%-9s %-15s %10s %10s %12s %10s %10s\n", "desktop", "program", "median", "range",
+                "peak RSS", "CPU", "main CPU");
     const Language languages[] = {{"Japanese", "ja_JP.UTF-8"}, {"English", "en_US.UTF-8"}};
     int status = 0;
     for (const Language& language : languages) {
         Environment env(display, language.lang);
         std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size()),
-            mib(programs.size());
+            main_cpu(programs.size()), mib(programs.size());
         // One unmeasured start each first, so that none pays for a cold disk cache.
         for (int round = -1; round < runs; ++round) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -334,6 +348,7 @@ int main(int argc, char** argv) {
                 if (round < 0) continue;
                 ms[p].push_back(run->ms);
                 cpu[p].push_back(run->cpu_ms);
+                main_cpu[p].push_back(run->main_cpu_ms);
                 mib[p].push_back(run->peak_mib);
             }
         }
@@ -345,17 +360,19 @@ int main(int argc, char** argv) {
                                       : tools == 1    ? "sorvane-config"
                                                       : "tool" + std::to_string(p + 1);
             const auto [low, high] = std::minmax_element(ms[p].begin(), ms[p].end());
-            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB %7.1f ms\n", language.label,
-                        label.c_str(), Median(ms[p]), *low, *high, Median(mib[p]), Median(cpu[p]));
+            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB %7.1f ms %7.1f ms\n",
+                        language.label, label.c_str(), Median(ms[p]), *low, *high, Median(mib[p]),
+                        Median(cpu[p]), Median(main_cpu[p]));
         }
         for (std::size_t p = 0; p < tools; ++p) {
             if (ms[p].empty()) continue;
             const std::string label =
                 tools == 1 ? std::string("ratio") : "ratio tool" + std::to_string(p + 1);
-            std::printf("%-9s %-15s %8.2fx %23.2fx %9.2fx\n", language.label, label.c_str(),
+            std::printf("%-9s %-15s %8.2fx %23.2fx %9.2fx %9.2fx\n", language.label, label.c_str(),
                         Median(ms[p]) / Median(ms[peer_index]),
                         Median(mib[p]) / Median(mib[peer_index]),
-                        Median(cpu[p]) / Median(cpu[peer_index]));
+                        Median(cpu[p]) / Median(cpu[peer_index]),
+                        Median(main_cpu[p]) / Median(main_cpu[peer_index]));
         }
     }
     std::error_code ignored;
