@@ -35,6 +35,8 @@ COrunInput::COrunInput() = default;
 
 COrunInput::~COrunInput() { Release(); }
 
+void COrunInput::StartAhead() { DInputStartAhead(); }
+
 int32_t COrunInput::Initialize(HINSTANCE instance, HWND window) {
     // A second call starts over rather than leaking what the first one took.
     if (directInput != nullptr) Release();

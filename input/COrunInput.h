@@ -41,6 +41,13 @@ public:
     /// usable, and everything is still released by Release).
     int32_t Initialize(HINSTANCE instance, HWND window);
 
+    /// Begins the slow part of the next Initialize (of any object) on a
+    /// thread of its own and returns at once, so that a window is built
+    /// meanwhile (DInputStartAhead): that Initialize waits for it. Call it
+    /// from the thread that calls Initialize, with no input object set up;
+    /// the current directory must stay as it is until then. No report.
+    static void StartAhead();
+
     /// Gives back the keyboard, the joypads, the records and the input system
     /// object, reporting each. Does nothing (and reports nothing) when there is
     /// no input system object, so a second call is harmless. Returns 1.

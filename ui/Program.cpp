@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "diagnostics/WriteLog.h"
+#include "input/COrunInput.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/CommandLine.h"
@@ -167,6 +168,9 @@ int RunProgram(int argc, char** argv) {
                 return Refuse(problem);
             RememberGameFolder(*folder);
         }
+        // The joypads' start runs while the window is built; the window's
+        // detection of joypads waits for it.
+        COrunInput::StartAhead();
         Application->CreateForm(Form1);
         Application->CreateForm(AboutDialog);
         Application->CreateForm(Form3);

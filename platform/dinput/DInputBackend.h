@@ -16,6 +16,9 @@ public:
     /// plugged in or pulled out since the previous call. A backend that cannot
     /// tell answers false.
     virtual bool DevicesChanged() { return false; }
+    /// What DInputStartAhead does: begins the slow part of the next Create
+    /// where the backend can, so that Create finds it done or waits for it.
+    virtual void StartAhead() {}
 };
 
 /// Makes backend the one DirectInput8Create and joyGetNumDevs use; null

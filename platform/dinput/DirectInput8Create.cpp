@@ -40,6 +40,8 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDire
 
 UINT joyGetNumDevs() { return Active().JoyGetNumDevs(); }
 
+void DInputStartAhead() { Active().StartAhead(); }
+
 bool DInputDevicesChanged() { return Active().DevicesChanged(); }
 
 const char* DeviceButtonLabel(IDirectInputDevice8A* device, DWORD button) {

@@ -18,6 +18,9 @@ inline HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid
                                 static_cast<LPUNKNOWN>(outer));
 }
 
+/// The system's input object starts quickly: nothing to begin ahead.
+inline void DInputStartAhead() {}
+
 #else
 
 /// Creates the input system object of the active backend (SDL2 unless a test
@@ -31,6 +34,18 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, IDire
 
 /// The number of joysticks the active backend supports (16 for SDL2).
 UINT joyGetNumDevs();
+
+/// Begins the slow part of the next DirectInput8Create on a thread of its
+/// own and returns at once, so that the caller can build its window
+/// meanwhile; that DirectInput8Create waits for it and answers as it would
+/// have. With SDL2: the start of SDL's joystick subsystem (with its mapping
+/// database of game controllers) and the reading of the Wine prefix of the
+/// current directory, which must not change until then; nothing while an
+/// input object exists. Call it from the thread that creates the input
+/// objects, and make no other call into the layer before that
+/// DirectInput8Create. Never fails: without a thread, DirectInput8Create
+/// does all the work itself.
+void DInputStartAhead();
 
 #endif  // _WIN32
 

@@ -17,6 +17,7 @@ public:
     }
     UINT JoyGetNumDevs() override { return kSupportedJoysticks; }
     bool DevicesChanged() override { return SdlJoystickSubsystem::TakeDeviceChanges(); }
+    void StartAhead() override { SdlDirectInput::StartAhead(); }
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "platform/dinput/KeyboardDevice.h"
 #include "platform/dinput/SdlInstanceGuid.h"
@@ -18,6 +20,11 @@ namespace {
 // Enumeration works on a snapshot of the instance ids so that devices created
 // (or pads unplugged) by a callback do not shift what is offered next.
 constexpr int kMaxOffered = 64;
+
+// The Wine prefix's answer read by a start begun ahead, on its thread; read
+// and cleared by the next Create once SdlJoystickSubsystem::Start has waited
+// for that thread.
+std::optional<bool> g_ahead_maps_controllers;
 
 // HID usage of a game pad: generic desktop page, game pad usage.
 constexpr WORD kUsagePageGeneric = 0x01;
@@ -60,14 +67,20 @@ BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
 HRESULT SdlDirectInput::Create(IDirectInput8A** object) {
     if (object == nullptr) return DIERR_INVALIDPARAM;
     *object = nullptr;
-    if (!SdlJoystickSubsystem::Start()) return DIERR_NOTINITIALIZED;
-    auto* created = new (std::nothrow) SdlDirectInput(WineMapsControllersHere());
+    const bool started = SdlJoystickSubsystem::Start();
+    const std::optional<bool> ahead = std::exchange(g_ahead_maps_controllers, std::nullopt);
+    if (!started) return DIERR_NOTINITIALIZED;
+    auto* created = new (std::nothrow) SdlDirectInput(ahead ? *ahead : WineMapsControllersHere());
     if (created == nullptr) {
         SdlJoystickSubsystem::Stop();
         return DIERR_OUTOFMEMORY;
     }
     *object = created;
     return DI_OK;
+}
+
+void SdlDirectInput::StartAhead() {
+    SdlJoystickSubsystem::StartAhead([] { g_ahead_maps_controllers = WineMapsControllersHere(); });
 }
 
 SdlDirectInput::~SdlDirectInput() { SdlJoystickSubsystem::Stop(); }

@@ -12,6 +12,13 @@ public:
     /// when SDL cannot start it, DIERR_OUTOFMEMORY. *object is null on failure.
     static HRESULT Create(IDirectInput8A** object);
 
+    /// Begins the slow part of the next Create, the start of SDL's joystick
+    /// subsystem and the reading of the Wine prefix, on a thread of its own
+    /// (SdlJoystickSubsystem::StartAhead) and returns at once; Create waits
+    /// for it. Nothing while objects exist or such a start is under way.
+    /// The current directory must stay as it is until Create.
+    static void StartAhead();
+
     SdlDirectInput(const SdlDirectInput&) = delete;
     SdlDirectInput& operator=(const SdlDirectInput&) = delete;
 

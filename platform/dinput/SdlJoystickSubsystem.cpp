@@ -4,17 +4,58 @@
 #include <SDL.h>
 
 #include <array>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace {
 int g_starts = 0;
 std::uint64_t g_round = 0;
-}  // namespace
 
-bool SdlJoystickSubsystem::Start() {
-    if (g_starts > 0) {
-        ++g_starts;
+bool StartSdl();
+
+// A first start under way on a thread of its own. Its results are read only
+// after the thread has been joined.
+class AheadStart {
+public:
+    AheadStart() = default;
+    AheadStart(const AheadStart&) = delete;
+    AheadStart& operator=(const AheadStart&) = delete;
+    // Not taken by a Start: the process ends, and SDL goes with it.
+    ~AheadStart() {
+        if (Finish()) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    bool Pending() const { return thread_.joinable(); }
+
+    bool Begin(std::function<void()> also) {
+        try {
+            thread_ = std::thread([this, also = std::move(also)] {
+                started_ = StartSdl();
+                if (also) also();
+            });
+        } catch (const std::system_error&) {
+            return false;
+        }
         return true;
     }
+
+    /// Waits for the start; true when it started SDL's subsystem (once).
+    bool Finish() {
+        if (!thread_.joinable()) return false;
+        thread_.join();
+        return std::exchange(started_, false);
+    }
+
+private:
+    std::thread thread_;
+    bool started_ = false;
+};
+
+AheadStart g_ahead;
+
+// The work of the first Start; the count is the caller's.
+bool StartSdl() {
     // The window layer owns the process's signals; SDL would otherwise turn
     // Ctrl+C into a quit event that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -36,8 +77,24 @@ bool SdlJoystickSubsystem::Start() {
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
     SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
     SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
+    return true;
+}
+
+}  // namespace
+
+bool SdlJoystickSubsystem::Start() {
+    if (g_starts > 0) {
+        ++g_starts;
+        return true;
+    }
+    if (!g_ahead.Finish() && !StartSdl()) return false;
     ++g_starts;
     return true;
+}
+
+bool SdlJoystickSubsystem::StartAhead(std::function<void()> also) {
+    if (g_starts > 0 || g_ahead.Pending()) return false;
+    return g_ahead.Begin(std::move(also));
 }
 
 void SdlJoystickSubsystem::Stop() {

@@ -14,15 +14,33 @@
 // Refreshes made for other reasons (Refresh: acquisition, enumeration, a
 // device-change check) only make the state newer and do not start a round,
 // so a press made after them is still seen by every pad at the next round.
+//
+// The first start may be begun ahead on a thread of its own (StartAhead), so
+// that a program builds its window meanwhile: SDL's start, with its mapping
+// database of game controllers, is among the slower steps of a program's start.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class SdlJoystickSubsystem {
 public:
     /// Starts the joystick subsystem (no video) on the first call; later calls
     /// only count. False when SDL cannot start it (nothing is counted then).
+    /// A start begun by StartAhead is waited for and counted as this one; when
+    /// it failed, this call tries again.
     static bool Start();
+
+    /// Begins the work of the first Start on a thread of its own and returns
+    /// at once; `also` runs on that thread after it (work the first Start's
+    /// caller needs, so that it is ready when Start returns; it must touch
+    /// nothing that the calling thread uses meanwhile). Only one thread then
+    /// calls into SDL's joystick subsystem: the caller must not call into SDL
+    /// until Start has returned. False, and `also` is not run, while the
+    /// subsystem is started, while a start begun ahead is waiting for its
+    /// Start, or when no thread can be made. A start begun ahead and never
+    /// taken by a Start is waited for and undone when the process ends.
+    static bool StartAhead(std::function<void()> also);
     /// Stops the subsystem when every Start has been matched by a Stop.
     static void Stop();
 
