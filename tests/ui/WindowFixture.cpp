@@ -12,6 +12,7 @@
 #include <new>
 #include <sstream>
 
+#include "input/COrunInput.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TPageControl.h"
@@ -130,6 +131,7 @@ std::map<std::string, std::string> WindowTest::InfValues() const {
 }
 
 void WindowTest::StartWindow() {
+    COrunInput::StartAhead();
     Create(Form1);
     Create(AboutDialog);
     Create(Form3);
