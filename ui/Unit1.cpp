@@ -10,6 +10,7 @@
 #include "platform/vcl/EventBinder.h"
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/MessageBox.h"
+#include "platform/vcl/PictureFile.h"
 #include "platform/vcl/TPageControl.h"
 #include "ui/FormFont.h"
 #include "ui/SettingControls.h"
@@ -46,7 +47,7 @@ TForm1Controls::TForm1Controls() {
     move(178, 100);
     QIcon icon;
     for (const char* file : {":/images/icon16.png", ":/images/icon32.png", ":/images/icon48.png"})
-        icon.addFile(QString::fromLatin1(file));
+        icon.addPixmap(LoadPicture(QString::fromLatin1(file)));
     setWindowIcon(icon);
 
     const QFont volumeFont = sorvane::ui::FormFont(16, true);

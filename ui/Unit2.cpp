@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/vcl/EventBinder.h"
+#include "platform/vcl/PictureFile.h"
 #include "ui/FormFont.h"
 
 TAboutDialog* AboutDialog = nullptr;
@@ -34,8 +35,8 @@ TAboutDialog::TAboutDialog() : ImageList1(128, 128) {
     FitToText(Label5);
     FitToText(Label2);
 
-    ImageList1.Add(QPixmap(QStringLiteral(":/images/about0.png")));
-    ImageList1.Add(QPixmap(QStringLiteral(":/images/about1.png")));
+    ImageList1.Add(LoadPicture(QStringLiteral(":/images/about0.png")));
+    ImageList1.Add(LoadPicture(QStringLiteral(":/images/about1.png")));
 
     const EventBinder Bind(this);
     Bind(this, &TAboutDialog::CentreOverCaller, &TAboutDialog::FormShow);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/vcl/Guard.h"
+#include "platform/vcl/PictureFile.h"
 
 TImage::TImage(QWidget* parent) : QLabel(parent) {
     setMouseTracking(true);
@@ -17,6 +18,11 @@ QPixmap& TImage::Canvas() {
         canvas_.fill(Qt::transparent);
     }
     return canvas_;
+}
+
+void TImage::setPicture(const QString& path) {
+    picture_ = path;
+    setPixmap(LoadPicture(path));
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

@@ -9,6 +9,7 @@
 
 class TImage : public QLabel {
     Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
 
 public:
     /// The picture (or canvas) is stretched over the whole area when QLabel's scaledContents
@@ -19,6 +20,12 @@ public:
     /// first, kept between showings. Once it exists it is displayed instead of the
     /// label's pixmap. Call update() after drawing while the image is visible.
     QPixmap& Canvas();
+
+    /// For the window description: shows the picture file `path` (":/..." for
+    /// a resource) as the label's pixmap, read by LoadPicture (PictureFile.h);
+    /// a file that cannot be read shows nothing.
+    void setPicture(const QString& path);
+    QString picture() const { return picture_; }
 
     /// Runs when the left button is pressed and released inside the image.
     TNotifyEvent OnClick;
@@ -34,5 +41,6 @@ protected:
 
 private:
     QPixmap canvas_;
+    QString picture_;
     bool pressed_ = false;
 };
