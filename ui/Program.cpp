@@ -172,7 +172,7 @@ int RunProgram(int argc, char** argv) {
         // detection of joypads waits for it.
         COrunInput::StartAhead();
         Application->CreateForm(Form1);
-        Application->CreateForm(AboutDialog);
+        // The About box is built when the banner first opens it.
         Application->CreateForm(Form3);
         Application->Run();
     } catch (...) {

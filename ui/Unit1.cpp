@@ -252,9 +252,10 @@ void TForm1::FormMouseMove(TObject*, TShiftState Shift, int, int) {
 }
 
 void TForm1::Image1Click(TObject*) {
-    if (AboutDialog == nullptr) return;
-    AboutDialog->SetAlternativePicture(AltAboutPicture);
-    AboutDialog->ShowModal();
+    TAboutDialog* about = BuildAboutDialog();
+    if (about == nullptr) return;
+    about->SetAlternativePicture(AltAboutPicture);
+    about->ShowModal();
 }
 
 void TForm1::AppendMessage(std::string_view utf8) { MessageWindow->Append(Utf8(utf8)); }

@@ -6,9 +6,15 @@
 
 #include "platform/vcl/EventBinder.h"
 #include "platform/vcl/PictureFile.h"
+#include "platform/vcl/TApplication.h"
 #include "ui/FormFont.h"
 
 TAboutDialog* AboutDialog = nullptr;
+
+TAboutDialog* BuildAboutDialog() {
+    if (AboutDialog == nullptr && Application != nullptr) Application->CreateForm(AboutDialog);
+    return AboutDialog;
+}
 
 namespace {
 

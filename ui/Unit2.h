@@ -1,7 +1,7 @@
 // The About box: product name and version beside a picture, the usual one or
-// the alternative one, as the window that opens it says. Created once at
-// start-up, shown modally from the main window's banner, reused for every
-// showing.
+// the alternative one, as the window that opens it says. Built when the main
+// window's banner first opens it (not at start-up, where it would only delay
+// the main window), shown modally, reused for every later showing.
 #pragma once
 
 #include "platform/vcl/TForm.h"
@@ -32,5 +32,11 @@ private:
     bool alternativePicture_ = false;
 };
 
-/// The About box.
+/// The About box; null until BuildAboutDialog has built it.
 extern TAboutDialog* AboutDialog;
+
+/// AboutDialog, built first when there is none yet, by the application object
+/// (Application->CreateForm), which destroys it with the other forms. Null
+/// without an application object; an exception of the box's construction
+/// propagates, leaving AboutDialog null.
+TAboutDialog* BuildAboutDialog();

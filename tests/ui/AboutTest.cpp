@@ -114,6 +114,23 @@ TEST_F(AboutTest, WatchedAreasAreTheWindowTheBannerAndTheFirstPage) {
     EXPECT_FALSE(Form1->AltAboutPicture);
 }
 
+// Not built with the window: the first click builds it, later ones show the
+// same box again, and it goes with the windows.
+TEST_F(AboutTest, BuiltOnTheFirstShowingAndKept) {
+    StartWindow();
+    EXPECT_EQ(AboutDialog, nullptr);
+    ClickBanner(kNone);
+    ASSERT_NE(AboutDialog, nullptr);
+    const TAboutDialog* first = AboutDialog;
+    ClickBanner(kNone);
+    ASSERT_EQ(ModalShowings().size(), 2u);
+    EXPECT_EQ(ModalShowings()[0], first);
+    EXPECT_EQ(ModalShowings()[1], first);
+    EXPECT_EQ(BuildAboutDialog(), first);
+    StopWindows();
+    EXPECT_EQ(AboutDialog, nullptr);
+}
+
 TEST_F(AboutTest, EveryShowingDrawsAfresh) {
     StartWindow();
     MoveOver(Form1->Image1, kShiftCtrl);
@@ -129,6 +146,7 @@ TEST_F(AboutTest, PictureIsTheOneItsCallerAsksFor) {
     StartWindow();
     // The box does not look at the main window: only the caller's word counts.
     Form1->AltAboutPicture = false;
+    ASSERT_NE(BuildAboutDialog(), nullptr);
     AboutDialog->SetAlternativePicture(true);
     AboutDialog->ShowModal();
     EXPECT_EQ(ShownPicture(), 1);
@@ -139,6 +157,7 @@ TEST_F(AboutTest, PictureIsTheOneItsCallerAsksFor) {
 
 TEST_F(AboutTest, CloseButtonEndsTheShowing) {
     StartWindow();
+    ASSERT_NE(BuildAboutDialog(), nullptr);
     AboutDialog->show();
     Click(AboutDialog->Button1);
     EXPECT_FALSE(AboutDialog->isVisible());

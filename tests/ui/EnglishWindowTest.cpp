@@ -49,7 +49,7 @@ TEST_F(EnglishWindowTest, NoJapaneseOnAnyPageInTheAboutBoxOrThePane) {
     AttachPads({8});
     StartWindow();
     ExpectNoJapanese(Form1);
-    ExpectNoJapanese(AboutDialog);
+    ExpectNoJapanese(BuildAboutDialog());
     ClickItem(Form1->ControlSettingGroup, 1);  // the pinpoint captions
     ExpectNoJapanese(Form1);
     for (const std::string& line : PaneLines())
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyText{"Pane", [] { return Form1->GroupBox1->title(); }, "Messages"},
         KeyText{"FpsHint", [] { return Form1->FPSViewSetting->toolTip(); },
                 "Shows how many times a second the screen is drawn."},
-        KeyText{"AboutGroup", [] { return AboutDialog->GroupBox1->title(); }, "About"},
-        KeyText{"AboutClose", [] { return AboutDialog->Button1->text(); }, "Close"}),
+        KeyText{"AboutGroup", [] { return BuildAboutDialog()->GroupBox1->title(); }, "About"},
+        KeyText{"AboutClose", [] { return BuildAboutDialog()->Button1->text(); }, "Close"}),
     [](const ::testing::TestParamInfo<KeyText>& test_param) { return test_param.param.name; });
 
 // What the pane says, in order, after a few steps of the user.

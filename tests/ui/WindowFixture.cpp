@@ -133,7 +133,6 @@ std::map<std::string, std::string> WindowTest::InfValues() const {
 void WindowTest::StartWindow() {
     COrunInput::StartAhead();
     Create(Form1);
-    Create(AboutDialog);
     Create(Form3);
     Form1->show();
 }

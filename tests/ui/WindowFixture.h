@@ -111,9 +111,9 @@ protected:
     /// The settings file's items as key -> value text.
     std::map<std::string, std::string> InfValues() const;
 
-    /// Builds Form1, AboutDialog and Form3 as the program does (the joypads'
-    /// start begun ahead; Form1 is valid while its constructor runs) and
-    /// shows the main window.
+    /// Builds Form1 and Form3 as the program does (the joypads' start begun
+    /// ahead; Form1 is valid while its constructor runs; the About box waits
+    /// for the banner, or BuildAboutDialog) and shows the main window.
     void StartWindow();
     /// Destroys the windows in reverse order of creation (also done at the end).
     void StopWindows();

@@ -163,7 +163,7 @@ std::vector<std::string> CutOffTextsInEveryState() {
         for (std::string& problem : CutOffTexts(window)) problems.push_back(std::move(problem));
     };
     take(Form1);
-    take(AboutDialog);
+    take(BuildAboutDialog());
     ClickItem(Form1->ControlSettingGroup, 1);  // the pinpoint captions
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
     Click(Form1->AutoSetting);  // the button's caption while capturing
