@@ -1,8 +1,6 @@
 // The input system object of the SDL backend.
 #include "platform/dinput/SdlDirectInput.h"
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdio>
 #include <new>
@@ -13,6 +11,7 @@
 #include "platform/dinput/SdlInstanceGuid.h"
 #include "platform/dinput/SdlJoystickDevice.h"
 #include "platform/dinput/SdlJoystickSubsystem.h"
+#include "platform/dinput/SdlLibrary.h"
 #include "platform/dinput/WinePrefix.h"
 
 namespace {
@@ -37,24 +36,24 @@ void CopyName(char (&target)[MAX_PATH], const char* text) {
 BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
     SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
     std::array<SDL_JoystickID, kMaxOffered> ids{};
-    const int count = std::min(SDL_NumJoysticks(), kMaxOffered);
+    const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
     for (int i = 0; i < count; ++i)
-        ids[static_cast<std::size_t>(i)] = SDL_JoystickGetDeviceInstanceID(i);
+        ids[static_cast<std::size_t>(i)] = Sdl().JoystickGetDeviceInstanceID(i);
 
     for (int n = 0; n < count; ++n) {
         const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];
         int index = -1;
-        for (int i = 0, now = SDL_NumJoysticks(); i < now && index < 0; ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) index = i;
+        for (int i = 0, now = Sdl().NumJoysticks(); i < now && index < 0; ++i)
+            if (Sdl().JoystickGetDeviceInstanceID(i) == id) index = i;
         if (index < 0) continue;  // went away during an earlier callback
 
         DIDEVICEINSTANCEA instance{};
         instance.dwSize = sizeof instance;
         instance.guidInstance = MakeJoystickInstanceGuid(id);
-        instance.guidProduct = GuidFromBytes(SDL_JoystickGetDeviceGUID(index).data);
+        instance.guidProduct = GuidFromBytes(Sdl().JoystickGetDeviceGUID(index).data);
         instance.dwDevType = DI8DEVTYPE_GAMEPAD;
-        CopyName(instance.tszInstanceName, SDL_JoystickNameForIndex(index));
-        CopyName(instance.tszProductName, SDL_JoystickNameForIndex(index));
+        CopyName(instance.tszInstanceName, Sdl().JoystickNameForIndex(index));
+        CopyName(instance.tszProductName, Sdl().JoystickNameForIndex(index));
         instance.wUsagePage = kUsagePageGeneric;
         instance.wUsage = kUsageGamePad;
         if (callback(&instance, context) == DIENUM_STOP) return DIENUM_STOP;

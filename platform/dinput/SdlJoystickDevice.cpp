@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/dinput/SdlJoystickSubsystem.h"
+#include "platform/dinput/SdlLibrary.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ void PutAxes(DIJOYSTATE& state, const std::array<LONG, SdlJoystickDevice::kMaxAx
 }
 
 int DeviceIndexOf(SDL_JoystickID id) {
-    const int count = SDL_NumJoysticks();
+    const int count = Sdl().NumJoysticks();
     for (int i = 0; i < count; ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;
+        if (Sdl().JoystickGetDeviceInstanceID(i) == id) return i;
     return -1;
 }
 
@@ -86,7 +87,7 @@ constexpr std::array<SDL_GameControllerButton, kGamepadButtons> kGamepadButtonOr
 // The d-pad as one hat, as Wine folds it: up or down first, then a side.
 Uint8 DpadHat(SDL_GameController* controller) {
     auto held = [controller](SDL_GameControllerButton button) {
-        return SDL_GameControllerGetButton(controller, button) != 0;
+        return Sdl().GameControllerGetButton(controller, button) != 0;
     };
     const bool right = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     const bool left = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
@@ -100,7 +101,7 @@ Uint8 DpadHat(SDL_GameController* controller) {
 }
 
 ButtonLabelStyle LabelStyleOf(SDL_GameController* controller) {
-    switch (SDL_GameControllerGetType(controller)) {
+    switch (Sdl().GameControllerGetType(controller)) {
         case SDL_CONTROLLER_TYPE_PS3:
             return ButtonLabelStyle::PlayStation3;
         case SDL_CONTROLLER_TYPE_PS4:
@@ -163,23 +164,23 @@ SdlJoystickDevice::~SdlJoystickDevice() {
 }
 
 bool SdlJoystickDevice::AttachIndex(int index) {
-    const bool game_controller = SDL_IsGameController(index) == SDL_TRUE;
+    const bool game_controller = Sdl().IsGameController(index) == SDL_TRUE;
     if (ShapeOfPad(game_controller, map_controllers_, 0, 0) == WinePadShape::GameController) {
-        SDL_GameController* controller = SDL_GameControllerOpen(index);
+        SDL_GameController* controller = Sdl().GameControllerOpen(index);
         SDL_Joystick* joystick =
-            controller != nullptr ? SDL_GameControllerGetJoystick(controller) : nullptr;
+            controller != nullptr ? Sdl().GameControllerGetJoystick(controller) : nullptr;
         if (joystick == nullptr) {
-            if (controller != nullptr) SDL_GameControllerClose(controller);
+            if (controller != nullptr) Sdl().GameControllerClose(controller);
             return false;
         }
         Attach(joystick, controller, WinePadShape::GameController);
         return true;
     }
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    SDL_Joystick* joystick = Sdl().JoystickOpen(index);
     if (joystick == nullptr) return false;
     Attach(joystick, nullptr,
-           ShapeOfPad(game_controller, map_controllers_, SDL_JoystickNumAxes(joystick),
-                      SDL_JoystickNumButtons(joystick)));
+           ShapeOfPad(game_controller, map_controllers_, Sdl().JoystickNumAxes(joystick),
+                      Sdl().JoystickNumButtons(joystick)));
     return true;
 }
 
@@ -188,13 +189,13 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick, SDL_GameController* contr
     joystick_ = joystick;
     controller_ = controller;
     shape_ = shape;
-    instance_id_ = SDL_JoystickInstanceID(joystick);
-    sdl_guid_ = SDL_JoystickGetGUID(joystick);
-    CopyText(path_.data(), path_.size(), SDL_JoystickPath(joystick));
+    instance_id_ = Sdl().JoystickInstanceID(joystick);
+    sdl_guid_ = Sdl().JoystickGetGUID(joystick);
+    CopyText(path_.data(), path_.size(), Sdl().JoystickPath(joystick));
     if (shape == WinePadShape::Joystick) {
-        axes_ = std::clamp(SDL_JoystickNumAxes(joystick), 0, kMaxAxes);
-        hats_ = std::clamp(SDL_JoystickNumHats(joystick), 0, kMaxHats);
-        buttons_ = std::max(SDL_JoystickNumButtons(joystick), 0);
+        axes_ = std::clamp(Sdl().JoystickNumAxes(joystick), 0, kMaxAxes);
+        hats_ = std::clamp(Sdl().JoystickNumHats(joystick), 0, kMaxHats);
+        buttons_ = std::max(Sdl().JoystickNumButtons(joystick), 0);
     } else {
         axes_ = static_cast<int>(kGamepadAxes);
         hats_ = static_cast<int>(kGamepadPovs);
@@ -209,15 +210,15 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick, SDL_GameController* contr
 void SdlJoystickDevice::Detach() {
     if (joystick_ == nullptr) return;
     if (controller_ != nullptr)
-        SDL_GameControllerClose(controller_);  // closes its joystick too
+        Sdl().GameControllerClose(controller_);  // closes its joystick too
     else
-        SDL_JoystickClose(joystick_);
+        Sdl().JoystickClose(joystick_);
     controller_ = nullptr;
     joystick_ = nullptr;
 }
 
 bool SdlJoystickDevice::CheckPresent() {
-    if (joystick_ != nullptr && !SDL_JoystickGetAttached(joystick_)) {
+    if (joystick_ != nullptr && !Sdl().JoystickGetAttached(joystick_)) {
         Detach();
         DropAcquisition();
         loss_reported_ = false;
@@ -233,11 +234,11 @@ bool SdlJoystickDevice::HeldByAnotherDevice(SDL_JoystickID id) const {
 
 bool SdlJoystickDevice::Reattach() {
     int candidate = -1;
-    const int count = SDL_NumJoysticks();
+    const int count = Sdl().NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!SameGuid(SDL_JoystickGetDeviceGUID(i), sdl_guid_)) continue;
-        if (HeldByAnotherDevice(SDL_JoystickGetDeviceInstanceID(i))) continue;
-        const char* path = SDL_JoystickPathForIndex(i);
+        if (!SameGuid(Sdl().JoystickGetDeviceGUID(i), sdl_guid_)) continue;
+        if (HeldByAnotherDevice(Sdl().JoystickGetDeviceInstanceID(i))) continue;
+        const char* path = Sdl().JoystickPathForIndex(i);
         if (path != nullptr && path_[0] != '\0' && std::strcmp(path, path_.data()) == 0) {
             candidate = i;
             break;
@@ -318,7 +319,7 @@ void SdlJoystickDevice::ReadGamepad(DIJOYSTATE& state) const {
     Uint8 hat = SDL_HAT_CENTERED;
     if (controller_ != nullptr) {
         const auto axis = [this](SDL_GameControllerAxis a) {
-            return SDL_GameControllerGetAxis(controller_, a);
+            return Sdl().GameControllerGetAxis(controller_, a);
         };
         const std::int16_t raw[kGamepadAxes] = {
             axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY),
@@ -329,18 +330,19 @@ void SdlJoystickDevice::ReadGamepad(DIJOYSTATE& state) const {
         hat = DpadHat(controller_);
         for (std::size_t j = 0; j < kGamepadButtons; ++j)
             state.rgbButtons[j] =
-                SDL_GameControllerGetButton(controller_, kGamepadButtonOrder[j]) != 0 ? 0x80 : 0x00;
+                Sdl().GameControllerGetButton(controller_, kGamepadButtonOrder[j]) != 0 ? 0x80
+                                                                                        : 0x00;
     } else {
         // The shape has exactly 6 axes: SDL's axes 0..5 are Wine's X, Y, Z,
         // Rx, Ry, Rz, and its XInput driver takes Z and Rz for the triggers.
-        const auto axis = [this](int a) { return SDL_JoystickGetAxis(joystick_, a); };
+        const auto axis = [this](int a) { return Sdl().JoystickGetAxis(joystick_, a); };
         const std::int16_t raw[kGamepadAxes] = {
             axis(0), axis(1), ToAxis(SharedTriggerAxis(axis(2), axis(5), kSdlAxisMin, kSdlAxisMax)),
             axis(3), axis(4)};
         for (std::size_t i = 0; i < kGamepadAxes; ++i) axes[i] = ScaleAxis(raw[i], ranges_[i]);
-        if (SDL_JoystickNumHats(joystick_) > 0) hat = SDL_JoystickGetHat(joystick_, 0);
+        if (Sdl().JoystickNumHats(joystick_) > 0) hat = Sdl().JoystickGetHat(joystick_, 0);
         for (int j = 0; j < static_cast<int>(kGamepadButtons); ++j)
-            state.rgbButtons[j] = SDL_JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+            state.rgbButtons[j] = Sdl().JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
     }
     PutAxes(state, axes);
     state.rgdwPOV[0] = PovFromHat(hat);
@@ -359,15 +361,15 @@ void SdlJoystickDevice::ReadState(void* data) {
     std::array<LONG, kMaxAxes> axes{};
     for (int i = 0; i < axes_; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        axes[n] = ScaleAxis(SDL_JoystickGetAxis(joystick_, i), ranges_[n]);
+        axes[n] = ScaleAxis(Sdl().JoystickGetAxis(joystick_, i), ranges_[n]);
     }
     PutAxes(state, axes);
     for (int k = 0; k < kMaxHats; ++k)
         state.rgdwPOV[k] =
-            k < hats_ ? PovFromHat(SDL_JoystickGetHat(joystick_, k)) : DIJOFS_POV_CENTERED;
+            k < hats_ ? PovFromHat(Sdl().JoystickGetHat(joystick_, k)) : DIJOFS_POV_CENTERED;
     const int shown = std::min(buttons_, kStateButtons);
     for (int j = 0; j < kStateButtons; ++j)
-        state.rgbButtons[j] = j < shown && SDL_JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+        state.rgbButtons[j] = j < shown && Sdl().JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
     std::memcpy(data, &state, sizeof state);
 }
 

@@ -1,12 +1,12 @@
 // Start, stop, refresh and polling rounds of SDL's joystick subsystem.
 #include "platform/dinput/SdlJoystickSubsystem.h"
 
-#include <SDL.h>
-
 #include <array>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "platform/dinput/SdlLibrary.h"
 
 namespace {
 int g_starts = 0;
@@ -23,7 +23,7 @@ public:
     AheadStart& operator=(const AheadStart&) = delete;
     // Not taken by a Start: the process ends, and SDL goes with it.
     ~AheadStart() {
-        if (Finish()) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (Finish()) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     bool Pending() const { return thread_.joinable(); }
@@ -56,27 +56,28 @@ AheadStart g_ahead;
 
 // The work of the first Start; the count is the caller's.
 bool StartSdl() {
+    if (!LoadSdl()) return false;
     // The window layer owns the process's signals; SDL would otherwise turn
     // Ctrl+C into a quit event that nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL's HIDAPI drivers renumber the buttons of well-known pads into its
     // gamepad layout; a pad that is not read as a game controller keeps the
     // numbers of its own driver, so the plain joystick drivers are used.
     // SDL_JOYSTICK_HIDAPI=1 in the environment still turns them on.
-    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+    Sdl().SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     // The game-controller part brings SDL's mapping database (and the
     // player's own mappings from SDL_GAMECONTROLLERCONFIG), which decides
     // which pads the game sees as gamepads.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    if (Sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     // Nobody pumps SDL's event queue: states are read directly, so joystick
     // events are not queued, except the two device notices, which
     // TakeDeviceChanges reads. Those of the pads found by this start go: the
     // first enumeration offers those pads anyway.
-    SDL_JoystickEventState(SDL_IGNORE);
-    SDL_GameControllerEventState(SDL_IGNORE);
-    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
-    SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
-    SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
+    Sdl().JoystickEventState(SDL_IGNORE);
+    Sdl().GameControllerEventState(SDL_IGNORE);
+    Sdl().FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+    Sdl().EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+    Sdl().EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
     return true;
 }
 
@@ -99,19 +100,19 @@ bool SdlJoystickSubsystem::StartAhead(std::function<void()> also) {
 
 void SdlJoystickSubsystem::Stop() {
     if (g_starts == 0) return;
-    if (--g_starts == 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (--g_starts == 0) Sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlJoystickSubsystem::Refresh() { SDL_JoystickUpdate(); }
+void SdlJoystickSubsystem::Refresh() { Sdl().JoystickUpdate(); }
 
 std::uint64_t SdlJoystickSubsystem::Round() { return g_round; }
 
 std::uint64_t SdlJoystickSubsystem::RefreshForRound(std::uint64_t last_round) {
     if (last_round == g_round) {
-        SDL_JoystickUpdate();
+        Sdl().JoystickUpdate();
         ++g_round;
     } else if (last_round + 1 != g_round) {
-        SDL_JoystickUpdate();  // out of step with the other pads: a fresh state of its own
+        Sdl().JoystickUpdate();  // out of step with the other pads: a fresh state of its own
     }
     return g_round;
 }
@@ -122,8 +123,8 @@ bool SdlJoystickSubsystem::TakeDeviceChanges() {
     // Taken in small batches until none is left: only whether there was one matters.
     std::array<SDL_Event, 8> events;
     bool changed = false;
-    while (SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
-                          SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0)
+    while (Sdl().PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                            SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0)
         changed = true;
     return changed;
 }
