@@ -9,11 +9,17 @@
 // medians are printed with the tool's ratios to the peer. Beside them, the CPU
 // time of all threads and the time the main thread ran on a core, both up to
 // the map: on a machine that others keep busy, these move less than the wall
-// time, which also holds the waits for a free core.
+// time, which also holds the waits for a free core ("main wait": the time the
+// main thread was ready to run but waited for a core).
 //
-// Usage: sorvane_bench_first_map [--runs N] [--use-display] [--tool PATH]...
+// Usage: sorvane_bench_first_map [--runs N] [--use-display] [--session-bus]
+//                                 [--tool PATH]...
 //   --runs N        runs of each program per language (default 11)
 //   --use-display   use $DISPLAY instead of starting a private Xvfb
+//   --session-bus   start a private session bus for the programs, as a
+//                   desktop session has one (otherwise they get the bench's
+//                   environment; without a bus there, Qt's accessibility
+//                   bridge, and SDL, start dbus-launch to look for one)
 //   --tool PATH     measure this build of the tool instead of the one built
 //                   with the bench; given more than once, every build takes
 //                   its turn in the same rounds (to compare two builds)
@@ -63,16 +69,19 @@ std::optional<std::string> FindInPath(const std::string& name) {
     return std::nullopt;
 }
 
-/// A private X server on a display it picks itself, stopped with this object.
-class PrivateXvfb {
+/// A server started for the bench and stopped with this object, which tells
+/// how to reach it by writing one line to a pipe once it accepts clients.
+class PrivateServer {
 public:
-    /// Starts `xvfb`; empty display() when it did not come up.
-    explicit PrivateXvfb(const std::string& xvfb) {
+    /// Starts `args` (the program first); "{fd}" in an argument is replaced
+    /// by the pipe's write end. Empty line() when it did not come up.
+    explicit PrivateServer(std::vector<std::string> args) {
         int fds[2];
         if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {xvfb,           "-displayfd", fd,    "-screen", "0",
-                                         "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
+        for (std::string& arg : args) {
+            const std::size_t at = arg.find("{fd}");
+            if (at != std::string::npos) arg.replace(at, 4, std::to_string(fds[1]));
+        }
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -80,8 +89,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawn(&pid_, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         if (spawned != 0) {
@@ -89,40 +97,40 @@ public:
             ::close(fds[0]);
             return;
         }
-        // The server writes its display number once it accepts clients.
-        std::string number;
         pollfd ready{fds[0], POLLIN, 0};
         const auto end = Clock::now() + kGenerousWait;
+        std::string line;
         while (Clock::now() < end) {
             if (::poll(&ready, 1, 1000) <= 0) continue;
             char c = 0;
             const ssize_t got = ::read(fds[0], &c, 1);
             if (got <= 0 || c == '\n') break;
-            number += c;
+            line += c;
         }
         ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        line_ = line;
     }
-    ~PrivateXvfb() {
+    ~PrivateServer() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
-    PrivateXvfb(const PrivateXvfb&) = delete;
-    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
 
-    const std::string& display() const { return display_; }
+    const std::string& line() const { return line_; }
 
 private:
     pid_t pid_ = -1;
-    std::string display_;
+    std::string line_;
 };
 
 struct Run {
     double ms = 0;
-    double cpu_ms = 0;       // user and system time of all its threads
-    double main_cpu_ms = 0;  // time its main thread ran, without waits for a core
+    double cpu_ms = 0;         // user and system time of all its threads
+    double main_cpu_ms = 0;    // time its main thread ran, without waits for a core
+    double main_queue_ms = 0;  // time its main thread was ready but waited for a core
     double peak_mib = 0;
 };
 
@@ -207,10 +215,15 @@ std::optional<Run> StartOnce(MapWatch& watch, const std::string& program, std::v
     // The main thread's time on a core (nanoseconds, the first field): on a
     // busy machine the wall time also holds the waits for a free core.
     double main_cpu_ms = 0;
+    double main_queue_ms = 0;
     if (std::FILE* stat =
             std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r")) {
-        unsigned long long ns = 0;
-        if (std::fscanf(stat, "%llu", &ns) == 1) main_cpu_ms = static_cast<double>(ns) / 1e6;
+        unsigned long long ran = 0;
+        unsigned long long waited = 0;
+        if (std::fscanf(stat, "%llu %llu", &ran, &waited) == 2) {
+            main_cpu_ms = static_cast<double>(ran) / 1e6;
+            main_queue_ms = static_cast<double>(waited) / 1e6;
+        }
         std::fclose(stat);
     }
     ::kill(pid, SIGKILL);
@@ -225,6 +238,7 @@ std::optional<Run> StartOnce(MapWatch& watch, const std::string& program, std::v
     };
     run.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.main_cpu_ms = main_cpu_ms;
+    run.main_queue_ms = main_queue_ms;
     return run;
 }
 
@@ -237,17 +251,19 @@ double Median(std::vector<double> values) {
 /// The environment of the bench with the display and the desktop language replaced.
 class Environment {
 public:
-    Environment(const std::string& display, const std::string& lang) {
+    Environment(const std::string& display, const std::string& lang, const std::string& bus) {
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
             const std::string key = text.substr(0, text.find('='));
             if (key == "DISPLAY" || key == "LANG" || key == "LANGUAGE" || key == "LC_ALL" ||
-                key == "LC_MESSAGES" || key == "WAYLAND_DISPLAY" || key == "QT_QPA_PLATFORM")
+                key == "LC_MESSAGES" || key == "WAYLAND_DISPLAY" || key == "QT_QPA_PLATFORM" ||
+                (!bus.empty() && key == "DBUS_SESSION_BUS_ADDRESS"))
                 continue;
             entries_.push_back(text);
         }
         entries_.push_back("DISPLAY=" + display);
         entries_.push_back("LANG=" + lang);
+        if (!bus.empty()) entries_.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
         for (std::string& entry : entries_) pointers_.push_back(entry.data());
         pointers_.push_back(nullptr);
     }
@@ -268,6 +284,7 @@ struct Language {
 int main(int argc, char** argv) {
     int runs = 11;
     bool use_display = false;
+    bool session_bus = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -275,10 +292,13 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--use-display") {
             use_display = true;
+        } else if (arg == "--session-bus") {
+            session_bus = true;
         } else if (arg == "--tool" && i + 1 < argc) {
             programs.push_back(fs::absolute(argv[++i]).string());
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--use-display] [--tool PATH]...\n",
+            std::fprintf(stderr,
+                         "usage: %s [--runs N] [--use-display] [--session-bus] [--tool PATH]...\n",
                          argv[0]);
             return 2;
         }
@@ -291,7 +311,7 @@ int main(int argc, char** argv) {
         std::printf("skipped: jstest-gtk is not installed (apt-get install jstest-gtk)\n");
         return 0;
     }
-    std::optional<PrivateXvfb> xvfb;
+    std::optional<PrivateServer> xvfb;
     std::string display;
     if (use_display) {
         const char* current = std::getenv("DISPLAY");
@@ -306,12 +326,28 @@ int main(int argc, char** argv) {
             std::printf("skipped: Xvfb is not installed (apt-get install xvfb)\n");
             return 0;
         }
-        xvfb.emplace(*server);
-        if (xvfb->display().empty()) {
+        // Xvfb picks a free display and writes its number.
+        xvfb.emplace(std::vector<std::string>{*server, "-displayfd", "{fd}", "-screen", "0",
+                                              "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+        if (xvfb->line().empty()) {
             std::fprintf(stderr, "Xvfb did not start\n");
             return 1;
         }
-        display = xvfb->display();
+        display = ":" + xvfb->line();
+    }
+    std::optional<PrivateServer> bus;
+    if (session_bus) {
+        const std::optional<std::string> daemon = FindInPath("dbus-daemon");
+        if (!daemon) {
+            std::printf("skipped: dbus-daemon is not installed (apt-get install dbus-daemon)\n");
+            return 0;
+        }
+        bus.emplace(
+            std::vector<std::string>{*daemon, "--session", "--nofork", "--print-address={fd}"});
+        if (bus->line().empty()) {
+            std::fprintf(stderr, "dbus-daemon did not start\n");
+            return 1;
+        }
     }
     MapWatch watch(display);
     if (!watch.ok()) {
@@ -325,17 +361,18 @@ int main(int argc, char** argv) {
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) ::setenv("XDG_RUNTIME_DIR", workdir, 0);
 
     programs.push_back(*peer);
-    std::printf("first map on %s, %d runs each, taking turns\n", display.c_str(), runs);
+    std::printf("first map on %s%s, %d runs each, taking turns\n", display.c_str(),
+                bus ? " with a session bus of its own" : "", runs);
     for (std::size_t p = 0; p < tools; ++p)
         std::printf("tool%zu: %s\n", p + 1, programs[p].c_str());
-    std::printf("%-9s %-15s %10s %10s %12s %10s %10s\n", "desktop", "program", "median", "range",
-                "peak RSS", "CPU", "main CPU");
+    std::printf("%-9s %-15s %10s %10s %12s %10s %10s %10s\n", "desktop", "program", "median",
+                "range", "peak RSS", "CPU", "main CPU", "main wait");
     const Language languages[] = {{"Japanese", "ja_JP.UTF-8"}, {"English", "en_US.UTF-8"}};
     int status = 0;
     for (const Language& language : languages) {
-        Environment env(display, language.lang);
+        Environment env(display, language.lang, bus ? bus->line() : std::string());
         std::vector<std::vector<double>> ms(programs.size()), cpu(programs.size()),
-            main_cpu(programs.size()), mib(programs.size());
+            main_cpu(programs.size()), queue(programs.size()), mib(programs.size());
         // One unmeasured start each first, so that none pays for a cold disk cache.
         for (int round = -1; round < runs; ++round) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -349,6 +386,7 @@ int main(int argc, char** argv) {
                 ms[p].push_back(run->ms);
                 cpu[p].push_back(run->cpu_ms);
                 main_cpu[p].push_back(run->main_cpu_ms);
+                queue[p].push_back(run->main_queue_ms);
                 mib[p].push_back(run->peak_mib);
             }
         }
@@ -360,9 +398,9 @@ int main(int argc, char** argv) {
                                       : tools == 1    ? "sorvane-config"
                                                       : "tool" + std::to_string(p + 1);
             const auto [low, high] = std::minmax_element(ms[p].begin(), ms[p].end());
-            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB %7.1f ms %7.1f ms\n",
+            std::printf("%-9s %-15s %7.1f ms %4.0f-%3.0f ms %8.1f MiB %7.1f ms %7.1f ms %7.1f ms\n",
                         language.label, label.c_str(), Median(ms[p]), *low, *high, Median(mib[p]),
-                        Median(cpu[p]), Median(main_cpu[p]));
+                        Median(cpu[p]), Median(main_cpu[p]), Median(queue[p]));
         }
         for (std::size_t p = 0; p < tools; ++p) {
             if (ms[p].empty()) continue;
