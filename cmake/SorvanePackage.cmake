@@ -23,10 +23,10 @@ control style, and which buttons of the first joypad fire the six game
 functions (shot, bomb, formation change forward and backward, screenshot,
 pause). The desktop menu entry asks for the game's folder first.")
 # The libraries come from dpkg-shlibdeps. What is only opened at run time has
-# to be asked for by hand: the font (the window's Japanese text needs it) and
+# to be asked for by hand: the font (the window's Japanese text needs it),
 # Qt's own translations (the folder chooser and Qt's other texts in the
-# window's language).
+# window's language) and SDL2, which the joypad layer loads when it starts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n, libsdl2-2.0-0")
 
 include(CPack)

@@ -41,8 +41,8 @@ check_field Architecture "$arch"
 check_field Section utils
 depends=$(field Depends)
 depends_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-# The font and Qt's translations by hand; Qt, SDL and the C and C++ libraries
-# found by dpkg-shlibdeps.
+# The font, Qt's translations and SDL (loaded by the joypad layer) by hand;
+# Qt and the C and C++ libraries found by dpkg-shlibdeps.
 for wanted in fonts-ipafont-gothic qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libsdl2-2.0-0 libc6 libstdc++6; do
     grep -qxF "$wanted" <<<"$depends_names" && ok "Depends $wanted" ||
         fail "Depends $wanted: $depends"
