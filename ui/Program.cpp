@@ -151,6 +151,11 @@ int RunProgram(int argc, char** argv) {
     std::optional<StartGuard> guard(std::in_place);
     TApplication application(qtArgc, qtArgv);
     guard.reset();
+    // The joypads' start (SDL, the Wine prefix of the game folder) runs while
+    // the rest starts and the window is built; the window's detection of
+    // joypads waits for it. With the folder still to be chosen, it waits for
+    // the choice.
+    if (!line.chooseFolder) COrunInput::StartAhead();
     if (line.logFile) {
         if (const QString reason = log.Open(logPath, *line.logFile); !reason.isEmpty())
             return logProblem(reason);
@@ -167,10 +172,8 @@ int RunProgram(int argc, char** argv) {
             if (const QString problem = EnterGameFolder(*folder); !problem.isEmpty())
                 return Refuse(problem);
             RememberGameFolder(*folder);
+            COrunInput::StartAhead();
         }
-        // The joypads' start runs while the window is built; the window's
-        // detection of joypads waits for it.
-        COrunInput::StartAhead();
         Application->CreateForm(Form1);
         // The About box is built when the banner first opens it.
         Application->CreateForm(Form3);

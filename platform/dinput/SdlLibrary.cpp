@@ -24,7 +24,9 @@ bool Find(void* handle, const char* symbol, Function& target) {
 
 bool LoadSdl(const char* library) {
     if (g_loaded) return true;
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    // Lazy: the library's own calls (and its dependencies') are bound when
+    // first made, not all at once here.
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) return false;
     SdlLibrary table;
     bool complete = true;
