@@ -12,6 +12,8 @@ packages=(
   # Qt's own texts in other languages
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsdl2-dev
+  # the start-up bench watches the X server's root window itself
+  libxcb1-dev
   fonts-ipafont-gothic
   # installing and packaging: the validators, man, and what CPack's DEB
   # generator runs (file, dpkg-shlibdeps)
