@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double live = MeasuredShare(Form1->JoyPadSheet, seconds);
-    const bool polled = Form1->LivePadTimer->Enabled() && Form1->ShotSettingBox->font().bold();
+    const bool polled = Form1->LivePadTimer->Enabled() && Form1->LivePadLit(0);
     const double pressing = MeasuredShare(Form1->JoyPadSheet, seconds, pads.Pads().front());
     const double other = MeasuredShare(Form1->SoundSheet, seconds);
     std::printf(
