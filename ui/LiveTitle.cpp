@@ -61,31 +61,23 @@ LiveTitle::LiveTitle(QGroupBox* box) : QObject(box), box_(box) { box->installEve
 
 void LiveTitle::Show(const QString& caption, bool lit) {
     if (caption.isNull() == caption_.isNull() && caption == caption_ && lit == lit_) return;
-    const QRegion before = TitleRegion();
     caption_ = caption;
     lit_ = lit;
-    regionKnown_ = false;
-    box_->update(before | TitleRegion());
+    box_->update(TitleRegion());
 }
 
 QString LiveTitle::Caption() const { return caption_.isNull() ? box_->title() : caption_; }
 
 QRegion LiveTitle::TitleRegion() const {
-    if (regionKnown_) return shownRegion_;
-    const QStyleOptionGroupBox option = TitleOption(*box_, Caption(), TitleFont(*box_, lit_), lit_);
-    // The label's rows, where the frame's top edge also runs when the style
-    // breaks it for the label.
-    const QRect label =
-        box_->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box_);
-    QRegion region(0, 0, box_->width(), label.bottom() + 1);
+    // The style lays the contents out below the title (label and frame edge
+    // alike), whatever the caption and its weight: no need to lay the text
+    // out to know where it may draw.
+    QRegion region(0, 0, box_->width(), box_->contentsRect().top());
     for (QObject* child : box_->children()) {
         const auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && widget->isVisible() && !widget->isWindow())
             region -= widget->geometry();
     }
-    auto* self = const_cast<LiveTitle*>(this);
-    self->shownRegion_ = region;
-    self->regionKnown_ = true;
     return region;
 }
 
@@ -107,22 +99,9 @@ void LiveTitle::Paint(const QPaintEvent& event) {
 }
 
 bool LiveTitle::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != box_) return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::Paint:
-            if (Plain()) break;
-            Paint(*static_cast<QPaintEvent*>(event));
-            return true;
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::Resize:
-        case QEvent::ChildAdded:
-        case QEvent::ChildRemoved:
-        case QEvent::LayoutRequest:
-            regionKnown_ = false;
-            break;
-        default:
-            break;
+    if (watched == box_ && event->type() == QEvent::Paint && !Plain()) {
+        Paint(*static_cast<QPaintEvent*>(event));
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -39,19 +39,15 @@ protected:
 private:
     /// Nothing differs from the box's own look.
     bool Plain() const { return caption_.isNull() && !lit_; }
-    /// Where the title as shown now may draw: the strip of the label and the
-    /// frame's top edge over the whole width of the box, less the widgets in
-    /// the box (they cover it anyway, and need no repaint).
+    /// Where a title may draw: the strip above the box's contents over its
+    /// whole width, less the widgets in the box (they cover it anyway, and
+    /// need no repaint).
     QRegion TitleRegion() const;
     void Paint(const QPaintEvent& event);
 
     QGroupBox* box_;
     QString caption_;
     bool lit_ = false;
-    /// TitleRegion() for what shows, when known (the label's height depends
-    /// on the text, and asking costs a layout of it).
-    QRegion shownRegion_;
-    bool regionKnown_ = false;
 };
 
 }  // namespace sorvane::ui
