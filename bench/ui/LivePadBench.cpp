@@ -13,8 +13,8 @@
 //  - the window left to its own timers for a few seconds (--seconds=N,
 //    default 5): on the joypad page in the active window with the held
 //    buttons steady, then with the look changing four times a second (a
-//    button going down or up every 250 ms), then on another page; the
-//    process's CPU time over the wall time.
+//    button going down or up before every fifth tick), then on another page;
+//    the process's CPU time over the wall time.
 //
 // --soak[=N] runs the soak mode instead (LivePadSoak.h): the window on its
 // own timers for N seconds (default 600), its memory sampled throughout.
@@ -52,7 +52,7 @@ namespace {
 
 constexpr double kLiveTicksPerSecond = 20.0;  // every 50 ms
 constexpr double kWatchTicksPerSecond = 2.0;  // every 500 ms
-constexpr int kChangeMilliseconds = 250;      // four changes of the look a second
+constexpr int kTicksPerChange = 5;            // four changes of the look a second
 constexpr int kDefaultSoakSeconds = 600;
 constexpr int kBoundButton = 0;    // SHOT by default: lights its box
 constexpr int kToggledButton = 1;  // BOMB by default
@@ -145,18 +145,25 @@ void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
 }
 
 // The window on its own timers for `seconds`: CPU time over wall time. With
-// `pad`, a bound button goes down or up every 250 ms meanwhile (the look
-// changes four times a second), as a player trying the buttons would.
+// `pad`, a bound button goes down or up before every fifth tick of the live
+// poll meanwhile (the look changes four times a second), as a player trying
+// the buttons would: a pad's buttons change without waking the window, which
+// sees them at its next tick, so the bench adds no wake-up of its own.
 double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
     if (!ShowPage(page)) return -1.0;
-    QTimer presses;
+    TTimer* poll = Form1->LivePadTimer;
+    const TNotifyEvent tick = poll->OnTimer;
+    int ticks = 0;
     bool down = false;
     if (pad != nullptr) {
-        QObject::connect(&presses, &QTimer::timeout, [&] {
-            down = !down;
-            SDL_JoystickSetVirtualButton(pad, kToggledButton, down ? SDL_PRESSED : SDL_RELEASED);
-        });
-        presses.start(kChangeMilliseconds);
+        poll->OnTimer = [&](TObject* sender) {
+            if (++ticks % kTicksPerChange == 0) {
+                down = !down;
+                SDL_JoystickSetVirtualButton(pad, kToggledButton,
+                                             down ? SDL_PRESSED : SDL_RELEASED);
+            }
+            tick(sender);
+        };
     }
     RunEvents(200);  // let the page settle (first paint, first ticks)
     QElapsedTimer wall;
@@ -164,7 +171,7 @@ double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
     wall.start();
     RunEvents(seconds * 1000);
     const double used = ProcessCpuSeconds() - cpu;
-    presses.stop();
+    poll->OnTimer = tick;
     if (pad != nullptr) SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
     return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
 }
