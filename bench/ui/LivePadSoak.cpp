@@ -60,7 +60,7 @@ void PrintFigure(const char* name, const std::vector<Sample>& samples, Figure fi
 // The event loop as the program runs it, sleeping between events.
 void RunEvents(int milliseconds) {
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -109,14 +109,18 @@ int RunLivePadSoak(int seconds, SDL_Joystick* pad) {
     });
     game.start(kFileChangeSeconds * 1000);
 
-    // The player looks at another page for a while, then comes back.
-    QTimer visits;
-    QObject::connect(&visits, &QTimer::timeout, [] {
+    // The player looks at another page for a while, then comes back; once
+    // during the warm-up, so that the first samples hold what showing that
+    // page for the first time fills in.
+    const auto visit = [] {
         Form1->PageControl1->SetActivePage(Form1->SoundSheet);
         QTimer::singleShot(kOtherPageForMilliseconds, Form1,
                            [] { Form1->PageControl1->SetActivePage(Form1->JoyPadSheet); });
-    });
+    };
+    QTimer visits;
+    QObject::connect(&visits, &QTimer::timeout, visit);
     visits.start(kOtherPageEverySeconds * 1000);
+    visit();
 
     RunEvents(kWarmUpSeconds * 1000);
     std::printf("soak: %d s on the window's own timers after a %d s warm-up, a sample every %d s\n",
@@ -136,9 +140,8 @@ int RunLivePadSoak(int seconds, SDL_Joystick* pad) {
         std::fflush(stdout);
     };
     take();
-    while (wall.elapsed() < static_cast<qint64>(seconds) * 1000) {
-        RunEvents(static_cast<int>(
-            std::min<qint64>(kSampleSeconds * 1000, seconds * 1000LL - wall.elapsed())));
+    for (qint64 left = seconds * 1000LL; left > 0; left = seconds * 1000LL - wall.elapsed()) {
+        RunEvents(static_cast<int>(std::min<qint64>(kSampleSeconds * 1000, left)));
         take();
     }
     player.stop();
