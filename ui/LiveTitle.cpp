@@ -84,10 +84,10 @@ QRegion LiveTitle::TitleRegion() const {
 void LiveTitle::Paint(const QPaintEvent& event) {
     const QFont font = TitleFont(*box_, lit_);
     QStyleOptionGroupBox option = TitleOption(*box_, Caption(), font, lit_);
-    // Painted for a widget inside (the box shows through it): the title lies
-    // outside the clip, and laying its text out (the style does so three
-    // times) is most of the cost.
-    if (!event.region().intersects(TitleRegion())) {
+    // Painted for a widget inside (the box shows through it) below the title
+    // strip: the title lies outside the clip, and laying its text out (the
+    // style does so three times) is most of the cost.
+    if (!event.region().intersects(QRect(0, 0, box_->width(), box_->contentsRect().top()))) {
         option.text.clear();
         option.subControls &= ~QStyle::SC_GroupBoxLabel;
     }

@@ -307,6 +307,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 // clang-format on
 
+// The box under the group's caption lights while the caption stays: the
+// group repaints for the box alone.
+TEST_F(LivePadTest, ABoxLitUnderAnUnchangedCaptionLeavesNoPixelBehind) {
+    Start({12});
+    Hold({4});
+    Tick();
+    const QImage held = ShownPixels();
+    ChooseEntry(Form1->ShotButtonBox, 4);
+    ShownPixels();
+    Tick();
+    ExpectLit({kShot});
+    ASSERT_EQ(Caption(), "ボタンの機能設定　（ボタン5）");
+    const QImage shown = ShownPixels();
+    EXPECT_FALSE(shown == held) << "the light does not show";
+    EXPECT_TRUE(shown == RepaintedPixels()) << "the repaint of the change left pixels behind";
+}
+
 // --- when the poll stops ---
 
 enum class Stop { OtherPage, Inactive, Capture, MessageBox, ModalWindow };
