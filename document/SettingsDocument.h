@@ -13,7 +13,9 @@
 // made the same changes. Without a lock this is as close as a save can get.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "settings/COrunInf.h"
@@ -38,7 +40,11 @@ public:
     /// beyond the point where reading stopped would be lost); true to go on.
     using AskToReplace = std::function<bool()>;
 
-    SettingsDocument() = default;
+    /// `settleSeconds` is how old the file's change time must be before its
+    /// stamp is trusted to show the bytes unchanged (see FileStamp.h); a
+    /// benchmark may make it 0 to model a file that has been still.
+    explicit SettingsDocument(std::int64_t settleSeconds = settings::kStampSettleSeconds)
+        : settleSeconds_(settleSeconds) {}
     SettingsDocument(const SettingsDocument&) = delete;
     SettingsDocument& operator=(const SettingsDocument&) = delete;
 
@@ -58,15 +64,20 @@ public:
         return wanted.*field != merge_.Shown().*field;
     }
 
-    /// Writes `wanted` into kSettingsFileName. Reads the file first: a file
+    /// Writes `wanted` into kSettingsFileName. Reads the file first (not
+    /// when the watch found the base's bytes in it and its settled stamp is
+    /// still the file's, as TakeOthersChange trusts it): a file
     /// that cannot be read whole is replaced only after `ask` said yes (asked
     /// again, after each yes, while the file read after the answer is another
     /// that cannot be read whole). The same bytes as the base (or no file)
     /// are written over with `wanted`; other bytes are loaded fresh and only
     /// the user's changes (UserChanged) go on top, keeping the other
     /// program's keys, their order and sections. Right before the rename the
-    /// file is read once more, and a change there starts the merge again, at
-    /// most kSaveAttempts times; the last attempt replaces without looking.
+    /// file is read once more (a look at its stamp, when the stamp of what
+    /// the save built on is settled), and a change there starts the merge
+    /// again, at most kSaveAttempts times; the last attempt replaces without
+    /// looking. Once its buffers have grown to the file's size, a save that
+    /// asks nothing allocates nothing.
     /// After kWritten or kMerged the written bytes are the base, Settings
     /// holds what was written and AskBeforeReplacing is false; the caller
     /// shows Settings (after kMerged) and calls SetShown. After kDeclined
@@ -100,8 +111,10 @@ private:
     /// True when `now` could not be read whole, as a load would see it.
     bool CutShort(const settings::FileSnapshot& now) const;
     /// Asks (through `ask`) before `now` is replaced while it cannot be read
-    /// whole, reading the file again after each yes; false after a no.
-    bool AgreeToReplace(settings::FileSnapshot& now, const AskToReplace& ask) const;
+    /// whole, reading the file again after each yes (with its stamp into
+    /// `stamp`); false after a no.
+    bool AgreeToReplace(settings::FileSnapshot& now, settings::FileStamp& stamp,
+                        const AskToReplace& ask) const;
 
     settings::SettingsMerge merge_;
     /// The file's stamp when the watch last found it holding the base's
@@ -110,6 +123,13 @@ private:
     /// The bytes the last look read; kept so that each look reuses their
     /// buffer and an idle window allocates nothing.
     settings::FileSnapshot looked_;
+    /// The file as a save read it first and as its check read it right
+    /// before the rename; kept for their buffers, as looked_ is.
+    settings::FileSnapshot saveRead_;
+    settings::FileSnapshot saveCheck_;
+    /// Where CutShort parses another program's file; made on first use.
+    mutable std::unique_ptr<COrunInf> scratch_;
+    std::int64_t settleSeconds_;
     bool askBeforeReplacing_ = false;
 };
 

@@ -8,9 +8,13 @@
 namespace sorvane::settings {
 
 FileStamp TakeStamp(int fd, std::int64_t settleSeconds) {
-    FileStamp stamp;
     struct stat st;
-    if (::fstat(fd, &st) != 0) return stamp;
+    if (::fstat(fd, &st) != 0) return FileStamp{};
+    return StampFromStat(st, settleSeconds);
+}
+
+FileStamp StampFromStat(const struct stat& st, std::int64_t settleSeconds) {
+    FileStamp stamp;
     stamp.device = static_cast<std::uint64_t>(st.st_dev);
     stamp.inode = static_cast<std::uint64_t>(st.st_ino);
     stamp.size = static_cast<std::int64_t>(st.st_size);

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#ifndef _WIN32
+struct stat;
+#endif
+
 namespace sorvane::settings {
 
 /// Seconds a file's change time must lie in the past before its stamp is
@@ -37,5 +41,11 @@ struct FileStamp {
 /// false when fstat fails, and always on Windows, which keeps no change time
 /// that every file system maintains: its caller compares the bytes instead.
 FileStamp TakeStamp(int fd, std::int64_t settleSeconds = kStampSettleSeconds);
+
+#ifndef _WIN32
+/// As TakeStamp, from what fstat or stat already told of the file, for a
+/// caller that had to ask anyway.
+FileStamp StampFromStat(const struct stat& st, std::int64_t settleSeconds = kStampSettleSeconds);
+#endif
 
 }  // namespace sorvane::settings

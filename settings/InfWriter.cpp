@@ -5,16 +5,22 @@ namespace sorvane::settings {
 namespace {
 
 struct StringSink {
-    std::string text;
+    std::string& text;
     void Write(std::string_view bytes) { text.append(bytes); }
 };
 
 }  // namespace
 
 std::string InfText(const COrunInf& inf) {
-    StringSink sink;
+    std::string text;
+    InfTextInto(inf, text);
+    return text;
+}
+
+void InfTextInto(const COrunInf& inf, std::string& text) {
+    text.clear();
+    StringSink sink{text};
     WriteInf(inf, sink);
-    return std::move(sink.text);
 }
 
 }  // namespace sorvane::settings

@@ -53,4 +53,8 @@ void WriteInf(const COrunInf& inf, Out& out) {
 /// The bytes that Save writes for `inf` as it is now.
 std::string InfText(const COrunInf& inf);
 
+/// As InfText, into `text` (its old contents replaced): a caller that keeps
+/// `text` allocates nothing once it has grown to the size of a save.
+void InfTextInto(const COrunInf& inf, std::string& text);
+
 }  // namespace sorvane::settings

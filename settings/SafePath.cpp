@@ -78,7 +78,16 @@ bool FollowTrustedLinks(const char* path, PathBuffer& out) {
     return FollowLinks(path, out, found, status);
 }
 
-OpenResult OpenForReading(const char* path, int& fd) {
+bool StampAtPath(const char* path, FileStamp& stamp, std::int64_t settleSeconds) {
+    PathBuffer target;
+    bool found = false;
+    struct stat st;
+    if (!FollowLinks(path, target, found, st) || !found || !S_ISREG(st.st_mode)) return false;
+    stamp = StampFromStat(st, settleSeconds);
+    return true;
+}
+
+OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds) {
     fd = -1;
     PathBuffer target;
     bool found = false;
@@ -98,6 +107,7 @@ OpenResult OpenForReading(const char* path, int& fd) {
         ::close(opened);
         return OpenResult::kCannotOpen;
     }
+    if (stamp != nullptr) *stamp = StampFromStat(now, settleSeconds);
     fd = opened;
     return OpenResult::kOpened;
 }

@@ -12,6 +12,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+
+#include "settings/FileStamp.h"
 
 namespace sorvane::settings {
 
@@ -27,6 +30,15 @@ using PathBuffer = std::array<char, 4096>;
 /// another reason than "no such file".
 bool FollowTrustedLinks(const char* path, PathBuffer& out);
 
+/// The stamp of the regular file at the end of `path`'s links (followed as
+/// FollowTrustedLinks does), without opening it: true with `stamp` as
+/// TakeStamp would give it for the file opened; false, `stamp` left alone,
+/// when there is none or it is no regular file. A look at an unchanged file
+/// costs one system call where opening it costs three. Always false on
+/// Windows, whose stamps never settle.
+bool StampAtPath(const char* path, FileStamp& stamp,
+                 std::int64_t settleSeconds = kStampSettleSeconds);
+
 /// How OpenForReading ended.
 enum class OpenResult {
     kOpened,
@@ -41,7 +53,11 @@ enum class OpenResult {
 /// place between the look-up and the open is opened without waiting and
 /// refused. `fd` receives the descriptor (close-on-exec; it may keep the
 /// O_NONBLOCK it was opened with, which reads of a regular file ignore) for
-/// kOpened and -1 otherwise; the caller closes it.
-OpenResult OpenForReading(const char* path, int& fd);
+/// kOpened and -1 otherwise; the caller closes it. For kOpened, `stamp`
+/// (when not null) receives the opened file's stamp as TakeStamp(fd,
+/// settleSeconds) gives it, taken by the same system call that checked the
+/// file; otherwise it is left alone.
+OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp = nullptr,
+                          std::int64_t settleSeconds = kStampSettleSeconds);
 
 }  // namespace sorvane::settings

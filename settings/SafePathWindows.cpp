@@ -21,7 +21,11 @@ bool FollowTrustedLinks(const char* path, PathBuffer& out) {
     return true;
 }
 
-OpenResult OpenForReading(const char* path, int& fd) {
+bool StampAtPath(const char* /*path*/, FileStamp& /*stamp*/, std::int64_t /*settleSeconds*/) {
+    return false;
+}
+
+OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds) {
     fd = -1;
     std::array<wchar_t, 4096> wide;
     if (Cp932PathToWide(path, wide) == 0) return OpenResult::kCannotOpen;
@@ -40,6 +44,7 @@ OpenResult OpenForReading(const char* path, int& fd) {
         ::_close(opened);
         return OpenResult::kCannotOpen;
     }
+    if (stamp != nullptr) *stamp = TakeStamp(opened, settleSeconds);
     fd = opened;
     return OpenResult::kOpened;
 }

@@ -1,7 +1,7 @@
 // The merge of the user's changes into a settings file another program wrote.
 #include "settings/SettingsMerge.h"
 
-#include <utility>
+#include "settings/InfWriter.h"
 
 namespace sorvane::settings {
 namespace {
@@ -14,7 +14,15 @@ bool HasBytes(const FileSnapshot& file) {
 
 }  // namespace
 
-void SettingsMerge::SetBase(FileSnapshot file) { base_ = std::move(file); }
+void SettingsMerge::SetBase(const FileSnapshot& file) {
+    base_.state = file.state;
+    base_.bytes.assign(file.bytes);
+}
+
+void SettingsMerge::SetBaseWritten(const COrunInf& inf) {
+    base_.state = FileSnapshot::State::kRead;
+    InfTextInto(inf, base_.bytes);
+}
 
 void SettingsMerge::SetShown(const GameSettings& shown) { shown_ = shown; }
 

@@ -18,8 +18,14 @@ namespace sorvane::settings {
 class SettingsMerge {
 public:
     /// Takes `file` as the base: the bytes last read or written. Starts as
-    /// kAbsent (no file).
-    void SetBase(FileSnapshot file);
+    /// kAbsent (no file). Copies into the base's own buffer, so that a
+    /// document that keeps its merge allocates nothing once the buffer has
+    /// grown to the file's size.
+    void SetBase(const FileSnapshot& file);
+
+    /// Takes the bytes a save of `inf` writes (InfTextInto) as the base, read
+    /// whole; into the base's own buffer, as SetBase.
+    void SetBaseWritten(const COrunInf& inf);
     const FileSnapshot& Base() const { return base_; }
 
     /// Takes `shown` as what the window showed for the base, as a save would

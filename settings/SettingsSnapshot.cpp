@@ -56,6 +56,9 @@ void ReadOpened(int fd, std::int64_t sizeHint, FileSnapshot& snapshot) {
         }
         if (n == 0) return;
         snapshot.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        // Only regular files are read: a short read is their end (as it was
+        // then), and asking again for the 0 would cost a system call.
+        if (static_cast<std::size_t>(n) < wanted) return;
     }
     snapshot.bytes.resize(kSnapshotByteLimit);
     snapshot.state = FileSnapshot::State::kTooLarge;
@@ -65,8 +68,16 @@ void ReadOpened(int fd, std::int64_t sizeHint, FileSnapshot& snapshot) {
 // file `known` was taken of; see ReadIfChanged.
 bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& snapshot,
                      FileStamp& stamp, std::int64_t settleSeconds) {
+    // While the caller's stamp is settled, a look at the path tells whether
+    // the file is still the one it read, without opening it.
+    if (known != nullptr && known->settled) {
+        FileStamp looked;
+        if (StampAtPath(path, looked, settleSeconds) && looked.SameAs(*known)) return false;
+    }
     int fd = -1;
-    const OpenResult opened = OpenForReading(path, fd);
+    // Taken before the bytes: a write while they are read moves the next one.
+    FileStamp now;
+    const OpenResult opened = OpenForReading(path, fd, &now, settleSeconds);
     if (opened != OpenResult::kOpened) {
         stamp = FileStamp{};
         snapshot.bytes.clear();
@@ -74,8 +85,6 @@ bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& sna
                                                        : FileSnapshot::State::kCannotOpen;
         return true;
     }
-    // Taken before the bytes: a write while they are read moves the next one.
-    FileStamp now = TakeStamp(fd, settleSeconds);
     if (known != nullptr && known->settled && now.SameAs(*known)) {
         ::close(fd);
         return false;

@@ -25,6 +25,10 @@
 #include "ui/SettingControls.h"
 #include "ui_Unit1.h"
 
+namespace sorvane::ui {
+class LiveTitle;
+}
+
 /// The controls of the window description, created before any other member:
 /// the generated Ui class fills them in this base's constructor, so the input
 /// devices and the store (members of TForm1) are constructed after them and
@@ -147,6 +151,11 @@ public:
     /// joypad page shows in the active window, no capture runs and a usable
     /// joypad is present.
     TTimer* LivePadTimer = nullptr;
+    /// The live view as the player sees it: the group's caption (its own
+    /// with nothing held), and whether function `function`'s box shows lit
+    /// (`function` < kJoypadFunctionCount).
+    QString LivePadCaption() const;
+    bool LivePadLit(std::size_t function) const;
 
 private:
     /// The save behind SaveButtonClick: true only when the file was written.
@@ -218,6 +227,10 @@ private:
     /// Follows the page and the window's activation for the live poll; goes
     /// with the window's own destruction, before its controls are destroyed.
     QObject* livePadWatch = nullptr;
+    /// The titles the live view paints: the group's caption, and each
+    /// function box's, lit while its button is held. Owned by their boxes.
+    sorvane::ui::LiveTitle* heldTitle = nullptr;
+    std::array<sorvane::ui::LiveTitle*, sorvane::ui::kJoypadFunctionCount> functionTitles{};
     /// The joypads plugged in or pulled out, and the live view's state.
     using PadWatch_t = sorvane::document::PadWatch<sorvane::ui::kJoypadFunctionCount>;
     PadWatch_t Watch;

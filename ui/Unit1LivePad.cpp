@@ -12,8 +12,6 @@
 // box or the About box waits for an answer, and without a usable joypad. When
 // it stops, every box looks exactly as before.
 #include <QEvent>
-#include <QFont>
-#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,17 +19,18 @@
 
 #include "platform/vcl/EventBinder.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/LiveTitle.h"
 #include "ui/ModalBox.h"
 #include "ui/Unit1.h"
 
 using sorvane::ui::kJoypadFunctionCount;
 using sorvane::ui::kJoypadFunctions;
+using sorvane::ui::LiveTitle;
 
 namespace {
 
-// The texts of the group caption, in one place; source texts of the window's
-// translation, like the window description's own caption of the group.
-constexpr const char* kGroupCaption = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定");
+// The texts of the group caption while buttons are held; source texts of the
+// window's translation. With nothing held the group shows its own caption.
 // %1: the held buttons, joined by kHeldSeparator.
 constexpr const char* kGroupCaptionHeld = QT_TRANSLATE_NOOP("TForm1", "ボタンの機能設定　（%1）");
 constexpr const char* kHeldSeparator = QT_TRANSLATE_NOOP("TForm1", "・");
@@ -41,47 +40,15 @@ QString Text(const char* source) { return QCoreApplication::translate("TForm1", 
 constexpr int kLivePadInterval = 50;  // the capture's rate: no press a player makes is missed
 constexpr int kMaskButtons = 32;
 
-// `name` names a button as the lists do.
+// `name` names a button as the lists do; a null string (the group's own
+// caption) when nothing is held.
 QString GroupCaption(std::uint32_t held, const std::function<QString(int)>& name) {
-    if (held == 0) return Text(kGroupCaption);
+    if (held == 0) return QString();
     QStringList buttons;
     for (int button = 0; button < kMaskButtons; ++button) {
         if (sorvane::document::IsHeld(held, button)) buttons << name(button);
     }
     return Text(kGroupCaptionHeld).arg(buttons.join(Text(kHeldSeparator)));
-}
-
-// Lights or restores a function box's caption. A box passes its font and
-// palette on to the list inside, so while the box is lit the list holds its
-// own weight and text colour, as they were.
-void LightBox(QGroupBox* box, QWidget* list, bool lit) {
-    if (!lit) {
-        // Neither had a font or palette of its own: both inherit again.
-        box->setFont(QFont());
-        box->setPalette(QPalette());
-        list->setFont(QFont());
-        list->setPalette(QPalette());
-        return;
-    }
-    QFont listFont = list->font();
-    listFont.setWeight(listFont.weight());
-    QPalette listPalette = list->palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        listPalette.setColor(group, QPalette::WindowText,
-                             listPalette.color(group, QPalette::WindowText));
-    list->setFont(listFont);
-    list->setPalette(listPalette);
-
-    QFont boxFont = box->font();
-    boxFont.setBold(true);
-    QPalette boxPalette = box->palette();
-    // The group box draws its caption in the window-text colour.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        boxPalette.setColor(group, QPalette::WindowText,
-                            boxPalette.color(group, QPalette::Highlight));
-    box->setFont(boxFont);
-    box->setPalette(boxPalette);
 }
 
 // Tells the window when it gains or loses the activation, or is shown or hidden.
@@ -117,6 +84,11 @@ void TForm1::WatchLivePad() {
     LivePadTimer->SetInterval(kLivePadInterval);
     const EventBinder Bind(this);
     Bind(LivePadTimer, &TForm1::LivePadTimerTimer);
+    // The titles are painted, not set: a change repaints the title alone,
+    // not the lists under it.
+    heldTitle = new LiveTitle(GroupBox7);
+    for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f)
+        functionTitles[f] = new LiveTitle(this->*kJoypadFunctions[f].box);
     livePadWatch = new WindowStateWatch(this, [this] { UpdateLivePad(); });
     connect(PageControl1, &QTabWidget::currentChanged, livePadWatch, [this] { UpdateLivePad(); });
     UpdateLivePad();
@@ -154,10 +126,12 @@ void TForm1::ShowHeldButtons(std::uint32_t held) {
         selected[f] = (this->*kJoypadFunctions[f].list)->ItemIndex();
     const auto changes = Watch.Show(held, selected);
     for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f) {
-        if (!changes.flip[f]) continue;
-        const auto& function = kJoypadFunctions[f];
-        LightBox(this->*function.box, this->*function.list, Watch.Lit(f));
+        if (changes.flip[f]) functionTitles[f]->Show(QString(), Watch.Lit(f));
     }
     if (!changes.caption) return;
-    GroupBox7->setTitle(GroupCaption(held, [this](int button) { return ButtonText(button); }));
+    heldTitle->Show(GroupCaption(held, [this](int button) { return ButtonText(button); }), false);
 }
+
+QString TForm1::LivePadCaption() const { return heldTitle->Caption(); }
+
+bool TForm1::LivePadLit(std::size_t function) const { return functionTitles[function]->Lit(); }

@@ -4,6 +4,7 @@
 // The files live in a fresh directory under $SORVANE_BENCH_DIR (default
 // /tmp). Saving flushes to disk, so the save figures depend on that file
 // system: point it at /dev/shm to see the cost without the disk.
+#include <fcntl.h>
 #include <ini.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,12 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
 #include "bench/common/CpuTimeReporter.h"
+#include "document/SettingsDocument.h"
 #include "settings/AtomicFile.h"
 #include "settings/COrunInf.h"
 #include "settings/FileStamp.h"
@@ -285,74 +288,80 @@ void BM_StoreSave(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSave)->ArgNames({"named", "others"})->ArgsProduct({{0, 1}, {0, 1000}});
 
-// The window's save of Sorvane.inf, which the game writes too, in three
-// forms: 0 as it was before the file was shared (write every setting,
-// save); 1 the shared save of a file nobody else changed (one read and
-// compare first, one more read right before the rename); 2 a save that
-// merges (the file changed: loaded fresh from the bytes read, the user's
-// change put on top, saved with the read before the rename). Runs in the
-// bench folder, as the window runs in the game's folder.
-class RereadCheck final : public sorvane::settings::ReplaceCheck {
-public:
-    explicit RereadCheck(const sorvane::settings::FileSnapshot& basis) : basis_(basis) {}
-    bool MayReplace() override {
-        return sorvane::settings::ReadSnapshot(kSettingsFileName) == basis_;
-    }
-
-private:
-    const sorvane::settings::FileSnapshot& basis_;
-};
-
+// The window's save of Sorvane.inf, which the game writes too, in four
+// forms: 0 the plain save (write every setting, save), as it was before the
+// file was shared; 1 the document's checked save of a file nobody else
+// changed; 2 its save after another program changed the file (read, loaded
+// fresh, the user's change put on top); 3 as 1, of a file that has been
+// still since the watch last looked at it, as it is when a user saves.
+// In 1 and 2 every save comes right after the last, so the file's stamp
+// never settles and both of the checked save's reads happen, as in the
+// seconds after a change. In 3 the stamp settles at once (the document is
+// told so) and the watch looks between the saves (not timed): both reads
+// are looks at the stamp. Runs in the bench folder, as the window runs in
+// the game's folder.
 void BM_WindowSave(benchmark::State& state) {
-    using sorvane::settings::FileSnapshot;
-    using sorvane::settings::ReadSnapshot;
+    using sorvane::document::SettingsDocument;
     const std::string folder = Files().Folder("window");
     const std::string previous = std::filesystem::current_path().string();
     std::filesystem::current_path(folder);
     std::filesystem::copy_file(Files().full, kSettingsFileName,
                                std::filesystem::copy_options::overwrite_existing);
+    const long form = state.range(0);
+    constexpr std::array<const char*, 4> kLabels{"plain", "unchanged file", "merging",
+                                                 "unchanged, still file"};
+    state.SetLabel(kLabels[static_cast<std::size_t>(form)]);
     COrunInf inf;
-    COrunInf fresh_inf;
     GameSettings settings;
     LoadGameSettings(inf, settings);
-    FileSnapshot last = ReadSnapshot(kSettingsFileName);
-    const long form = state.range(0);
-    state.SetLabel(form == 0 ? "before sharing" : form == 1 ? "unchanged file" : "merging");
+    auto document =
+        std::make_unique<SettingsDocument>(form == 3 ? 0 : sorvane::settings::kStampSettleSeconds);
+    document->Load(sorvane::settings::ReadSnapshot(kSettingsFileName));
+    document->SetShown(document->Settings);
+    const SettingsDocument::AskToReplace ask = [] { return true; };
+    // What the other program writes: the game's screenshot counter, counting
+    // on (a number of the same width each time, so nothing allocates).
+    std::string others = sorvane::settings::InfText(document->Inf);
+    const std::size_t counter = others.find("SSCOUNT=");
+    if (counter == std::string::npos) std::abort();
+    others.replace(counter, others.find('\r', counter) - counter, "SSCOUNT=10000000");
     int32_t round = 0;
     {
         AllocationReport report(state);
         for (auto _ : state) {
-            settings.WINDOW = ++round % 2;
+            ++round;
+            // What happens between two saves, not timed. Every form pauses
+            // once, so the pause's own cost leaves the differences.
+            state.PauseTiming();
+            if (form == 2) {
+                std::array<char, 9> number{};
+                std::snprintf(number.data(), number.size(), "%08d", 10000000 + round % 80000000);
+                others.replace(counter + 8, 8, number.data(), 8);
+                const int fd = ::open(kSettingsFileName, O_WRONLY | O_TRUNC | O_CLOEXEC);
+                if (fd < 0 || ::write(fd, others.data(), others.size()) < 0) std::abort();
+                ::close(fd);
+            }
+            if (form == 3 && document->TakeOthersChange()) std::abort();
+            state.ResumeTiming();
+
             bool saved = false;
             if (form == 0) {
+                settings.WINDOW = round % 2;
                 saved = SaveGameSettings(inf, settings);
             } else {
-                if (form == 2) {
-                    // Another program changed the file meanwhile (not timed).
-                    state.PauseTiming();
-                    last.bytes.clear();
-                    state.ResumeTiming();
-                }
-                const FileSnapshot now = ReadSnapshot(kSettingsFileName);
-                if (!(now == last)) {
-                    GameSettings fresh;
-                    LoadGameSettings(now, fresh_inf, fresh);
-                    fresh.WINDOW = settings.WINDOW;
-                    RereadCheck check(now);
-                    saved = SaveGameSettings(fresh_inf, fresh, &check);
-                    last.bytes = sorvane::settings::InfText(fresh_inf);
-                } else {
-                    RereadCheck check(now);
-                    saved = SaveGameSettings(inf, settings, &check);
-                    last.bytes = sorvane::settings::InfText(inf);
-                }
+                GameSettings wanted = document->Settings;
+                wanted.WINDOW = round % 2;
+                const SettingsDocument::Write write = document->Save(wanted, ask);
+                saved = write == (form == 2 ? SettingsDocument::Write::kMerged
+                                            : SettingsDocument::Write::kWritten);
+                document->SetShown(document->Settings);
             }
-            if (!saved) state.SkipWithError("save failed");
+            if (!saved) state.SkipWithError("save failed or took another path");
         }
     }
     std::filesystem::current_path(previous);
 }
-BENCHMARK(BM_WindowSave)->ArgName("form")->DenseRange(0, 2);
+BENCHMARK(BM_WindowSave)->ArgName("form")->DenseRange(0, 3);
 
 // The idle window's look at the file twice a second, as the window makes it:
 // the file's stamp first, its bytes (at most kSnapshotByteLimit of them) only
@@ -417,7 +426,7 @@ void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
     const std::optional<double> load = runs.Seconds("BM_StoreLoad");
     const std::optional<double> before = runs.Seconds("BM_WindowSave/form:0");
     if (!load || !before) return;
-    for (const char* form : {"1", "2"}) {
+    for (const char* form : {"1", "2", "3"}) {
         const std::optional<double> save = runs.Seconds(std::string("BM_WindowSave/form:") + form);
         if (!save) continue;
         std::printf("save form %s adds %.2f us to the save of before = %.2f Loads\n", form,

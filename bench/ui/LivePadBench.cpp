@@ -6,13 +6,18 @@
 // Two measures, as for the joypad watch:
 //  - the CPU time of one tick of the live poll (read the pad, compare, set
 //    the boxes, then whatever painting that queued), with the held buttons
-//    steady and with a button going down or up at every tick (a repaint each
-//    time), against one tick of the joypad watch, which is all the window
-//    does on another page; the share of a core is a tick's time times the
-//    ticks a second (20 for the live poll, 2 for the watch);
+//    steady and with a button going down or up at every tick, which is the
+//    CPU time of one change of what the page shows (a bound button: its box
+//    and the group caption; an unbound one: the caption), against one tick
+//    of the joypad watch, which is all the window does on another page;
 //  - the window left to its own timers for a few seconds (--seconds=N,
-//    default 5), on the joypad page in the active window and then on another
-//    page: the process's CPU time over the wall time.
+//    default 5): on the joypad page in the active window with the held
+//    buttons steady, then with the look changing four times a second (a
+//    button going down or up before every fifth tick), then on another page;
+//    the process's CPU time over the wall time.
+//
+// --soak[=N] runs the soak mode instead (LivePadSoak.h): the window on its
+// own timers for N seconds (default 600), its memory sampled throughout.
 //
 // Virtual pads cost SDL less to refresh than real ones, so the figures are a
 // floor for a real pad.
@@ -33,8 +38,12 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "bench/common/CpuTimeReporter.h"
 #include "bench/input/BenchPads.h"
+#include "bench/ui/LivePadSoak.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/Unit1.h"
@@ -43,9 +52,11 @@ namespace {
 
 constexpr double kLiveTicksPerSecond = 20.0;  // every 50 ms
 constexpr double kWatchTicksPerSecond = 2.0;  // every 500 ms
-constexpr int kBoundButton = 0;               // SHOT by default: lights its box
-constexpr int kToggledButton = 1;             // BOMB by default
-constexpr int kUnboundButton = 9;             // no list selects it by default
+constexpr int kTicksPerChange = 5;            // four changes of the look a second
+constexpr int kDefaultSoakSeconds = 600;
+constexpr int kBoundButton = 0;    // SHOT by default: lights its box
+constexpr int kToggledButton = 1;  // BOMB by default
+constexpr int kUnboundButton = 9;  // no list selects it by default
 
 double ProcessCpuSeconds() {
     timespec now{};
@@ -113,38 +124,46 @@ void BM_WatchTick(benchmark::State& state) {
     }
 }
 
-// The shares of a core, from the CPU time per tick.
+// The CPU time of a change of the look, and the shares of a core from the
+// CPU time per tick.
 void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
     const std::optional<double> watch = runs.Seconds("BM_WatchTick");
     const double other = watch ? *watch * kWatchTicksPerSecond : 0.0;
     if (watch)
         std::printf("another page: the watch, %.0f ticks a second = %.4f %% of a core\n",
                     kWatchTicksPerSecond, other * 100.0);
-    for (const char* name :
-         {"BM_LivePadTick", "BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
-        const std::optional<double> live = runs.Seconds(name);
-        if (!live) continue;
+    const std::optional<double> steady = runs.Seconds("BM_LivePadTick");
+    if (steady)
         std::printf(
-            "joypad page (%s): %.0f live ticks + the watch = %.4f %% of a core "
-            "(%.4f %% more than another page)\n",
-            name, kLiveTicksPerSecond, (*live * kLiveTicksPerSecond + other) * 100.0,
-            *live * kLiveTicksPerSecond * 100.0);
+            "joypad page, held buttons steady: %.0f live ticks + the watch = %.4f %% of "
+            "a core\n",
+            kLiveTicksPerSecond, (*steady * kLiveTicksPerSecond + other) * 100.0);
+    for (const char* name : {"BM_LivePadTickChanging/bound", "BM_LivePadTickChanging/unbound"}) {
+        const std::optional<double> change = runs.Seconds(name);
+        if (change) std::printf("CPU per change (%s): %.1f us\n", name, *change * 1e6);
     }
 }
 
 // The window on its own timers for `seconds`: CPU time over wall time. With
-// `pad`, a bound button goes down and up again twice a second meanwhile, as
-// a player trying the buttons would.
+// `pad`, a bound button goes down or up before every fifth tick of the live
+// poll meanwhile (the look changes four times a second), as a player trying
+// the buttons would: a pad's buttons change without waking the window, which
+// sees them at its next tick, so the bench adds no wake-up of its own.
 double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
     if (!ShowPage(page)) return -1.0;
-    QTimer presses;
+    TTimer* poll = Form1->LivePadTimer;
+    const TNotifyEvent tick = poll->OnTimer;
+    int ticks = 0;
     bool down = false;
     if (pad != nullptr) {
-        QObject::connect(&presses, &QTimer::timeout, [&] {
-            down = !down;
-            SDL_JoystickSetVirtualButton(pad, kToggledButton, down ? SDL_PRESSED : SDL_RELEASED);
-        });
-        presses.start(250);
+        poll->OnTimer = [&](TObject* sender) {
+            if (++ticks % kTicksPerChange == 0) {
+                down = !down;
+                SDL_JoystickSetVirtualButton(pad, kToggledButton,
+                                             down ? SDL_PRESSED : SDL_RELEASED);
+            }
+            tick(sender);
+        };
     }
     RunEvents(200);  // let the page settle (first paint, first ticks)
     QElapsedTimer wall;
@@ -152,23 +171,33 @@ double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
     wall.start();
     RunEvents(seconds * 1000);
     const double used = ProcessCpuSeconds() - cpu;
-    presses.stop();
+    poll->OnTimer = tick;
     if (pad != nullptr) SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
     return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
 }
 
-int TakeSeconds(int& argc, char** argv) {
-    int seconds = 5;
+struct Options {
+    int seconds = 5;      // of each share measured on the window's own timers
+    int soakSeconds = 0;  // 0: no soak, the benchmarks
+};
+
+// Takes this program's own options out of the command line.
+Options TakeOptions(int& argc, char** argv) {
+    Options options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
-            seconds = std::max(1, std::atoi(argv[i] + 10));
+            options.seconds = std::max(1, std::atoi(argv[i] + 10));
+        } else if (std::strcmp(argv[i], "--soak") == 0) {
+            options.soakSeconds = kDefaultSoakSeconds;
+        } else if (std::strncmp(argv[i], "--soak=", 7) == 0) {
+            options.soakSeconds = std::max(1, std::atoi(argv[i] + 7));
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
-    return seconds;
+    return options;
 }
 
 }  // namespace
@@ -176,7 +205,8 @@ int TakeSeconds(int& argc, char** argv) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    const int seconds = TakeSeconds(argc, argv);
+    const Options options = TakeOptions(argc, argv);
+    const int seconds = options.seconds;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -188,6 +218,14 @@ int main(int argc, char** argv) {
     }
     TApplication application(argc, argv);
     sorvane::ui::PrepareApplication(application);
+    // The soak's window watches a settings file of its own, which the soak
+    // rewrites as the game would.
+    QTemporaryDir folder;
+    if (options.soakSeconds > 0 && (!folder.isValid() || !QDir::setCurrent(folder.path()) ||
+                                    !sorvane::bench::WriteSoakSettings(0))) {
+        std::fprintf(stderr, "no settings file for the soak\n");
+        return 1;
+    }
     application.CreateForm(Form1);
     Form1->show();
     Form1->activateWindow();
@@ -197,6 +235,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     static_assert(kBoundButton == 0, "BenchPads holds button 0 of the first pad");
+    if (options.soakSeconds > 0) {
+        const int status = sorvane::bench::RunLivePadSoak(options.soakSeconds, pads.Pads().front());
+        benchmark::Shutdown();
+        return status;
+    }
 
     benchmark::RegisterBenchmark("BM_LivePadTick", BM_LivePadTick);
     benchmark::RegisterBenchmark("BM_LivePadTickChanging/bound", BM_LivePadTickChanging,
@@ -208,12 +251,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double live = MeasuredShare(Form1->JoyPadSheet, seconds);
-    const bool polled = Form1->LivePadTimer->Enabled() && Form1->ShotSettingBox->font().bold();
+    const bool polled = Form1->LivePadTimer->Enabled() && Form1->LivePadLit(0);
     const double pressing = MeasuredShare(Form1->JoyPadSheet, seconds, pads.Pads().front());
     const double other = MeasuredShare(Form1->SoundSheet, seconds);
     std::printf(
-        "measured over %d s each: joypad page %s %.3f %% of a core, with two presses a second "
-        "%.3f %%, another page %.3f %%\n",
+        "measured over %d s each: joypad page %s %.3f %% of a core, with the look changing four "
+        "times a second %.3f %%, another page %.3f %%\n",
         seconds, polled ? "(polling)" : "(NOT polling)", live * 100.0, pressing * 100.0,
         other * 100.0);
     benchmark::Shutdown();

@@ -1,10 +1,17 @@
 // The settings document without any window: what a save writes for the base
 // it was loaded from, the user's changes (mine) and another program's file
 // (theirs), including a key the other program removed and a file that
-// cannot be read whole; and the look for another program's change.
+// cannot be read whole; a save of a file that has been still, whose stamp
+// spares the reads; and the look for another program's change.
 #include "document/SettingsDocument.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -198,6 +206,77 @@ INSTANTIATE_TEST_SUITE_P(Answers, CutShortTest,
                          ::testing::Values(CutShortCase{"No", false, Write::kDeclined},
                                            CutShortCase{"Yes", true, Write::kMerged}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A save of a file that has been still since the watch last looked at it,
+// as when a user saves: the file's stamp is trusted, so the save need not
+// read it, yet another program's change made after that look is still found
+// and kept.
+struct StillCase {
+    const char* name;
+    std::optional<std::string> theirs;  // written after the watch's look
+    Write result;
+    std::string written;
+};
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
+
+// Short, so that the test need not wait the window's three seconds.
+constexpr std::int64_t kSettle = 1;
+
+// Waits until the settings file's change time lies `seconds` in the past, as
+// a stamp needs to be trusted; false when it does not within a minute.
+bool WaitUntilStill(std::int64_t seconds) {
+#ifdef _WIN32
+    // No stamp settles there: the save reads the file, with the same result.
+    (void)seconds;
+    return true;
+#else
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limit) {
+        struct stat st {};
+        timespec now{};
+        if (::stat(kSettingsFileName, &st) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+            return false;
+        const std::int64_t age =
+            now.tv_sec - st.st_ctim.tv_sec - (now.tv_nsec < st.st_ctim.tv_nsec ? 1 : 0);
+        if (age >= seconds) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+#endif
+}
+
+class StillFileTest : public DocumentTest, public ::testing::WithParamInterface<StillCase> {
+protected:
+    SettingsDocument still_{kSettle};
+};
+
+TEST_P(StillFileTest, SaveBuildsOnWhatTheFileHoldsNow) {
+    const StillCase& c = GetParam();
+    Put(File({}, kGame));
+    still_.Load(ReadSnapshot(kSettingsFileName));
+    still_.SetShown(still_.Settings);
+    ASSERT_TRUE(WaitUntilStill(kSettle));
+    ASSERT_FALSE(still_.TakeOthersChange().has_value()) << "the watch's look, now trusted";
+    if (c.theirs) Put(*c.theirs);
+    GameSettings wanted = still_.Settings;
+    wanted.WINDOW = 1;
+
+    EXPECT_EQ(still_.Save(wanted, [] { return true; }), c.result);
+
+    EXPECT_EQ(Bytes(), c.written);
+    EXPECT_EQ(still_.Base().bytes, c.written);
+    EXPECT_FALSE(still_.TakeOthersChange().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, StillFileTest,
+    ::testing::Values(StillCase{"Unchanged", std::nullopt, Write::kWritten,
+                                File({{"WINDOW", "1"}}, kGame)},
+                      // The screenshot counter from 0 to 7 in place: the same
+                      // file, the same size, only the change time moved.
+                      StillCase{"TheirsInPlaceWithTheSameSize", File({{"SSCOUNT", "7"}}, kGame),
+                                Write::kMerged, File({{"SSCOUNT", "7"}, {"WINDOW", "1"}}, kGame)}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DocumentTest, LoadOfAFileCutShortAsksAtTheNextSaveEvenUnchanged) {
     Open(std::string("SHOT=3\r\n\tx\r\n"));

@@ -275,11 +275,11 @@ TEST_F(EnglishWindowTest, HeldButtonsNamedInTheGroupCaption) {
     fake.Pad(0).SetButton(2, true);
     fake.Pad(0).SetButton(6, true);
     Form1->LivePadTimerTimer(Form1->LivePadTimer);
-    EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions (Button 3, Button 7)");
+    EXPECT_EQ(U8(Form1->LivePadCaption()), "Button functions (Button 3, Button 7)");
     ExpectNothingCutOff(Form1);
     fake.Pad(0).Reset();
     Form1->LivePadTimerTimer(Form1->LivePadTimer);
-    EXPECT_EQ(U8(Form1->GroupBox7->title()), "Button functions");
+    EXPECT_EQ(U8(Form1->LivePadCaption()), "Button functions");
 }
 
 // A game controller's held buttons carry their printed names, and the
@@ -293,7 +293,7 @@ TEST_F(EnglishWindowTest, HeldControllerButtonsNamedInTheGroupCaption) {
     fake.Pad(0).SetButton(6, true);
     fake.Pad(0).SetButton(7, true);
     Form1->LivePadTimerTimer(Form1->LivePadTimer);
-    EXPECT_EQ(U8(Form1->GroupBox7->title()),
+    EXPECT_EQ(U8(Form1->LivePadCaption()),
               "Button functions (Button 7 (Share), Button 8 (Options))");
     ExpectNothingCutOff(Form1);
 }

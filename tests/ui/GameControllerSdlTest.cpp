@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ enum SdlButton {
     kLeftShoulder = 9,
     kRightShoulder = 10
 };
+
+constexpr std::size_t kPauseFunction = 5;  // in the window's function order
 
 const std::vector<std::string> kControllerEntries = {
     "ボタン1 (A)",  "ボタン2 (B)",    "ボタン3 (X)",     "ボタン4 (Y)",  "ボタン5 (LB)",
@@ -109,12 +112,12 @@ TEST_F(GameControllerSdlTest, LiveCaptionNamesTheHeldButton) {
     ASSERT_NO_FATAL_FAILURE(PlugInController());
     ASSERT_NO_FATAL_FAILURE(StartWithDefaults());
     pad_->Button(kLeftShoulder, true);  // the game's 4: Pause's box lights
-    ASSERT_TRUE(RunUntil([] { return Form1->PauseSettingBox->font().bold(); }));
-    EXPECT_EQ(U8(Form1->GroupBox7->title()), "ボタンの機能設定　（ボタン5 (LB)）");
+    ASSERT_TRUE(RunUntil([] { return Form1->LivePadLit(kPauseFunction); }));
+    EXPECT_EQ(U8(Form1->LivePadCaption()), "ボタンの機能設定　（ボタン5 (LB)）");
     pad_->Button(kGuide, true);  // seen by nobody
     pad_->Button(kA, true);
     ASSERT_TRUE(RunUntil([] {
-        return U8(Form1->GroupBox7->title()) == "ボタンの機能設定　（ボタン1 (A)・ボタン5 (LB)）";
+        return U8(Form1->LivePadCaption()) == "ボタンの機能設定　（ボタン1 (A)・ボタン5 (LB)）";
     }));
 }
 

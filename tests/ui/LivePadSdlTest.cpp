@@ -3,8 +3,8 @@
 // window's own 50 ms timer running in the event loop.
 #include <SDL.h>
 
-#include <QPalette>
 #include <QTest>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,8 @@ namespace sorvane::ui::test {
 namespace {
 
 using LivePadSdlTest = SdlWindowTest;
+
+constexpr std::size_t kShot = 0, kBomb = 1;  // in the window's function order
 
 TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
     ASSERT_NO_FATAL_FAILURE(PlugIn(8));
@@ -31,32 +33,31 @@ TEST_F(LivePadSdlTest, HeldButtonLightsItsBoxUntilReleasedOrThePageChanges) {
     const std::optional<std::string> file = InfBytes();
 
     pad_->Button(6, true);
-    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
-    EXPECT_EQ(U8(Form1->GroupBox7->title()), "ボタンの機能設定　（ボタン7）");
-    EXPECT_EQ(Form1->BombSettingBox->palette().color(QPalette::Active, QPalette::WindowText),
-              Form1->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_FALSE(Form1->ShotSettingBox->font().bold());
+    ASSERT_TRUE(RunUntil([] { return Form1->LivePadLit(kBomb); }));
+    EXPECT_EQ(U8(Form1->LivePadCaption()), "ボタンの機能設定　（ボタン7）");
+    EXPECT_FALSE(Form1->LivePadLit(kShot));
+    // Painted lit: the box and its list keep their own font and palette.
+    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetFont));
+    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetPalette));
     EXPECT_FALSE(Form1->BombButtonBox->font().bold());
 
     pad_->Button(7, true);
     ASSERT_TRUE(RunUntil(
-        [] { return U8(Form1->GroupBox7->title()) == "ボタンの機能設定　（ボタン7・ボタン8）"; }));
+        [] { return U8(Form1->LivePadCaption()) == "ボタンの機能設定　（ボタン7・ボタン8）"; }));
     pad_->Button(6, false);
     pad_->Button(7, false);
-    ASSERT_TRUE(RunUntil([] { return !Form1->BombSettingBox->font().bold(); }));
-    EXPECT_EQ(U8(Form1->GroupBox7->title()), "ボタンの機能設定");
-    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetFont));
-    EXPECT_FALSE(Form1->BombSettingBox->testAttribute(Qt::WA_SetPalette));
+    ASSERT_TRUE(RunUntil([] { return !Form1->LivePadLit(kBomb); }));
+    EXPECT_EQ(U8(Form1->LivePadCaption()), "ボタンの機能設定");
 
     // Held while the page goes: the light goes with it and comes back with the page.
     pad_->Button(6, true);
-    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+    ASSERT_TRUE(RunUntil([] { return Form1->LivePadLit(kBomb); }));
     Form1->PageControl1->SetActivePage(Form1->SoundSheet);
-    EXPECT_FALSE(Form1->BombSettingBox->font().bold());
+    EXPECT_FALSE(Form1->LivePadLit(kBomb));
     LetTimersRun(std::chrono::milliseconds(150));  // three rounds of the live pad
-    EXPECT_FALSE(Form1->BombSettingBox->font().bold());
+    EXPECT_FALSE(Form1->LivePadLit(kBomb));
     Form1->PageControl1->SetActivePage(Form1->JoyPadSheet);
-    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+    ASSERT_TRUE(RunUntil([] { return Form1->LivePadLit(kBomb); }));
 
     EXPECT_FALSE(Form1->Modified);
     EXPECT_EQ(InfBytes(), file);

@@ -1,7 +1,8 @@
 // The first joypad live on the joypad page, through the joypad double: which
 // function boxes light for the held buttons and how (bold caption in the
 // palette's highlight colour, the list inside unchanged), the group caption
-// naming the held buttons, everything back as before on release; the poll
+// naming the held buttons, everything back as before on release, all of it
+// pixel for pixel as that title, font and palette set on the boxes; the poll
 // stopped on another page, in an inactive window, during a capture, while a
 // message box or a modal window is open and without a usable joypad, and
 // taken up again afterwards; a joypad change taken as the watch takes it.
@@ -9,7 +10,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
+#include <QGroupBox>
+#include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -89,25 +93,16 @@ protected:
         for (unsigned b : buttons) fake.Pad(0).SetButton(b, true);
     }
 
-    /// The boxes of `lit` lit, every other box and every list as before.
+    /// The boxes of `lit` show lit and no other; every box and every list
+    /// keeps the font and palette it had (the light is painted, not set).
     void ExpectLit(const std::vector<std::size_t>& lit) const {
-        const QColor highlight = Form1->palette().color(QPalette::Active, QPalette::Highlight);
         for (std::size_t f = 0; f < kJoypadFunctions.size(); ++f) {
             SCOPED_TRACE(kJoypadFunctions[f].key);
-            const QGroupBox* box = Form1->*kJoypadFunctions[f].box;
-            const QWidget* list = Form1->*kJoypadFunctions[f].list;
-            if (std::find(lit.begin(), lit.end(), f) != lit.end()) {
-                EXPECT_TRUE(box->font().bold());
-                EXPECT_EQ(box->font().pixelSize(), boxLooks_[f].font.pixelSize());
-                EXPECT_EQ(box->font().family(), boxLooks_[f].font.family());
-                EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::WindowText), highlight);
-                // What the list shows keeps its weight and colours.
-                EXPECT_EQ(list->font(), listLooks_[f].font);
-                EXPECT_EQ(list->palette(), listLooks_[f].palette);
-            } else {
-                EXPECT_TRUE(Look::Of(box) == boxLooks_[f]) << "box not as before";
-                EXPECT_TRUE(Look::Of(list) == listLooks_[f]) << "list not as before";
-            }
+            EXPECT_EQ(Form1->LivePadLit(f), std::find(lit.begin(), lit.end(), f) != lit.end());
+            EXPECT_TRUE(Look::Of(Form1->*kJoypadFunctions[f].box) == boxLooks_[f])
+                << "box not as before";
+            EXPECT_TRUE(Look::Of(Form1->*kJoypadFunctions[f].list) == listLooks_[f])
+                << "list not as before";
         }
     }
 
@@ -118,7 +113,7 @@ protected:
     }
     void ExpectPaneUnchanged() const { EXPECT_EQ(PaneLines(), pane_); }
 
-    static std::string Caption() { return U8(Form1->GroupBox7->title()); }
+    static std::string Caption() { return U8(Form1->LivePadCaption()); }
 
 private:
     std::vector<Look> boxLooks_;
@@ -203,6 +198,130 @@ TEST_F(LivePadTest, AListChangedWhileAButtonIsHeldMovesTheLight) {
     ExpectLit({kReverse});
     EXPECT_EQ(Caption(), "ボタンの機能設定　（ボタン5）");
     EXPECT_TRUE(Form1->Modified) << "the pick, not the light";
+}
+
+// --- what the player sees, pixel for pixel ---
+
+/// The window as it stands on the screen.
+QImage ShownPixels() {
+    QCoreApplication::sendPostedEvents();  // the pending repaint
+    return Form1->screen()->grabWindow(Form1->winId()).toImage();
+}
+
+/// The window painted again as a whole.
+QImage RepaintedPixels() {
+    Form1->repaint();
+    return ShownPixels();
+}
+
+/// Sets the look the live view paints the plain way: `caption` as the
+/// group's title, and the boxes of `lit` in bold with the highlight as their
+/// window-text colour, their lists keeping their own font and colours.
+void SetLookOnTheBoxes(const QString& caption, const std::vector<std::size_t>& lit) {
+    Form1->GroupBox7->setTitle(caption);
+    for (const std::size_t f : lit) {
+        QGroupBox* box = Form1->*kJoypadFunctions[f].box;
+        QWidget* list = Form1->*kJoypadFunctions[f].list;
+        QFont listFont = list->font();
+        listFont.setWeight(listFont.weight());
+        QPalette listPalette = list->palette();
+        for (const QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            listPalette.setColor(group, QPalette::WindowText,
+                                 listPalette.color(group, QPalette::WindowText));
+        list->setFont(listFont);
+        list->setPalette(listPalette);
+        QFont boxFont = box->font();
+        boxFont.setBold(true);
+        QPalette boxPalette = box->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            boxPalette.setColor(group, QPalette::WindowText,
+                                boxPalette.color(group, QPalette::Highlight));
+        box->setFont(boxFont);
+        box->setPalette(boxPalette);
+    }
+}
+
+void ResetLookOnTheBoxes(const QString& caption) {
+    Form1->GroupBox7->setTitle(caption);
+    for (const auto& function : kJoypadFunctions) {
+        for (QWidget* widget : {static_cast<QWidget*>(Form1->*function.box),
+                                static_cast<QWidget*>(Form1->*function.list)}) {
+            widget->setFont(QFont());
+            widget->setPalette(QPalette());
+        }
+    }
+}
+
+struct PixelCase {
+    std::string name;
+    std::vector<unsigned> held;
+    std::vector<std::size_t> lit;
+    std::string caption;
+};
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+
+class LivePixelsTest : public LivePadTest, public ::testing::WithParamInterface<PixelCase> {};
+
+TEST_P(LivePixelsTest, AsTheTitleFontAndPaletteSetOnTheBoxesAndNoStalePixel) {
+    const PixelCase& c = GetParam();
+    Start({12});
+    const QImage plain = RepaintedPixels();
+    ASSERT_FALSE(plain.isNull());
+
+    Hold(c.held);
+    Tick();
+    ExpectLit(c.lit);
+    ASSERT_EQ(Caption(), c.caption);
+    const QImage shown = ShownPixels();
+    const QImage whole = RepaintedPixels();
+    EXPECT_FALSE(whole == plain) << "the change does not show";
+    EXPECT_TRUE(shown == whole) << "the repaint of the change left pixels behind";
+
+    Hold({});
+    Tick();
+    EXPECT_TRUE(ShownPixels() == plain) << "not back as before";
+
+    const QString ownCaption = Form1->GroupBox7->title();
+    SetLookOnTheBoxes(QString::fromStdString(c.caption), c.lit);
+    EXPECT_TRUE(RepaintedPixels() == whole) << "the painted look differs from the boxes' own";
+    ResetLookOnTheBoxes(ownCaption);
+    EXPECT_TRUE(RepaintedPixels() == plain);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LivePixelsTest,
+    ::testing::Values(
+        PixelCase{"OneBox",              {1},       {kBomb},
+                  "ボタンの機能設定　（ボタン2）"},
+        PixelCase{"TwoBoxesOneButton",   {2},       {kChange, kPause},
+                  "ボタンの機能設定　（ボタン3）"},
+        PixelCase{"CaptionOnly",         {9},       {},
+                  "ボタンの機能設定　（ボタン10）"},
+        // Wider than the group: cut off at its edge as a title would be.
+        PixelCase{"EveryBoxLongCaption", {0, 1, 2, 3, 7, 9, 10, 11},
+                  {kShot, kBomb, kChange, kReverse, kPause},
+                  "ボタンの機能設定　（ボタン1・ボタン2・ボタン3・ボタン4・ボタン8・ボタン10・"
+                  "ボタン11・ボタン12）"}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+// clang-format on
+
+// The box under the group's caption lights while the caption stays: the
+// group repaints for the box alone.
+TEST_F(LivePadTest, ABoxLitUnderAnUnchangedCaptionLeavesNoPixelBehind) {
+    Start({12});
+    Hold({4});
+    Tick();
+    const QImage held = ShownPixels();
+    ChooseEntry(Form1->ShotButtonBox, 4);
+    ShownPixels();
+    Tick();
+    ExpectLit({kShot});
+    ASSERT_EQ(Caption(), "ボタンの機能設定　（ボタン5）");
+    const QImage shown = ShownPixels();
+    EXPECT_FALSE(shown == held) << "the light does not show";
+    EXPECT_TRUE(shown == RepaintedPixels()) << "the repaint of the change left pixels behind";
 }
 
 // --- when the poll stops ---
@@ -357,10 +476,10 @@ TEST_F(LivePadTest, RealTimerRunsOnlyWhileThePageShowsInTheActiveWindow) {
     Form1->LivePadTimer->SetInterval(50);
     EXPECT_EQ(Form1->LivePadTimer->Interval(), 50);
     Hold({1});
-    ASSERT_TRUE(RunUntil([] { return Form1->BombSettingBox->font().bold(); }));
+    ASSERT_TRUE(RunUntil([] { return Form1->LivePadLit(kBomb); }));
     Form1->PageControl1->SetActivePage(Form1->EnvSheet);
     EXPECT_FALSE(Form1->LivePadTimer->Enabled());
-    EXPECT_FALSE(Form1->BombSettingBox->font().bold());
+    EXPECT_FALSE(Form1->LivePadLit(kBomb));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <utility>
 
 #include "tests/ui/WindowFixture.h"
+#include "ui/LiveTitle.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -57,6 +60,28 @@ void ForEachVisible(QWidget* window, Visit visit) {
     pages->setCurrentIndex(front);
 }
 
+// The live view's painter of the title of `box`, if it has one.
+const LiveTitle* LiveTitleOf(const QGroupBox* box) {
+    for (const QObject* child : box->children()) {
+        if (const auto* live = dynamic_cast<const LiveTitle*>(child)) return live;
+    }
+    return nullptr;
+}
+
+// The title `box` shows, which the live view may paint instead of the box's own.
+QString ShownTitle(const QGroupBox* box) {
+    const LiveTitle* live = LiveTitleOf(box);
+    return live != nullptr ? live->Caption() : box->title();
+}
+
+// The font the title of `box` shows in: bold while the live view lights it.
+QFontMetrics TitleMetrics(const QGroupBox* box) {
+    QFont font = box->font();
+    if (const LiveTitle* live = LiveTitleOf(box); live != nullptr && live->Lit())
+        font.setBold(true);
+    return QFontMetrics(font);
+}
+
 QString WithoutMnemonic(QString text) {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
@@ -86,7 +111,7 @@ std::vector<ShownText> VisibleTexts(QWidget* window) {
             texts.push_back({name, qobject_cast<QRadioButton*>(widget) ? "item" : "text",
                              WithoutMnemonic(button->text())});
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-            texts.push_back({name, "title", box->title()});
+            texts.push_back({name, "title", ShownTitle(box)});
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (!label->text().isEmpty()) texts.push_back({name, "text", label->text()});
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
@@ -118,14 +143,16 @@ std::vector<std::string> CutOffTexts(QWidget* window) {
                 widget->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, widget);
             report(widget, text, metrics.horizontalAdvance(text) + 2 * margin, button->width());
         } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-            if (box->title().isEmpty()) return;
+            const QString title = ShownTitle(box);
+            if (title.isEmpty()) return;
             QStyleOptionGroupBox option;
             option.initFrom(box);
-            option.text = box->title();
+            option.fontMetrics = TitleMetrics(box);
+            option.text = title;
             option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
             const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                              QStyle::SC_GroupBoxLabel, box);
-            report(widget, box->title(), label.left() + metrics.horizontalAdvance(box->title()),
+            report(widget, title, label.left() + option.fontMetrics.horizontalAdvance(title),
                    box->width());
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (label->text().isEmpty() || label->wordWrap()) return;
