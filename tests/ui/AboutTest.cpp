@@ -1,11 +1,10 @@
 // The About box: opened modally by a click on the banner, showing the
 // alternative picture exactly when the last mouse movement over the bare
 // window, the banner or the first page had both Shift and Ctrl held.
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 
+#include "tests/ui/MouseInput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -16,32 +15,9 @@ namespace {
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
 
-// A movement to `at` (a point of `widget` that no child covers).
-void MoveOver(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers) {
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     modifiers);
-    QApplication::sendEvent(widget, &move);
-}
-
-// Press and release on the banner where the pointer already is: no movement.
-void MoveOver(QWidget* widget, Qt::KeyboardModifiers modifiers) {
-    MoveOver(widget, QPointF(10, 10), modifiers);
-}
-
 // Bare spots: between the save and reset buttons, and below the groups of the first page.
 const QPointF kBareWindow(140, 92);
 const QPointF kBarePage(90, 225);
-
-void ClickBanner(Qt::KeyboardModifiers modifiers) {
-    const QPointF at(10, 10);
-    const QPointF global = Form1->Image1->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      modifiers);
-    QApplication::sendEvent(Form1->Image1, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        modifiers);
-    QApplication::sendEvent(Form1->Image1, &release);
-}
 
 // What the picture area must hold: picture `index` over white.
 QImage Expected(int index) {

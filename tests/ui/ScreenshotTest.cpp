@@ -10,13 +10,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QString>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/ModalHook.h"
+#include "tests/ui/MouseInput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Language.h"
 #include "ui/Unit1.h"
@@ -126,16 +126,8 @@ TEST_P(AboutScreenshotTest, LooksAsKept) {
     });
     const Qt::KeyboardModifiers modifiers =
         GetParam() ? Qt::ShiftModifier | Qt::ControlModifier : Qt::NoModifier;
-    const QPointF at(10, 10);
-    const QPointF global = Form1->Image1->mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, modifiers);
-    QApplication::sendEvent(Form1->Image1, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      modifiers);
-    QApplication::sendEvent(Form1->Image1, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        modifiers);
-    QApplication::sendEvent(Form1->Image1, &release);
+    MoveOver(Form1->Image1, modifiers);
+    ClickBanner(modifiers);
     SetShowModalHook(previous);
     ASSERT_FALSE(shown.isNull()) << "the banner opened no box";
     const std::string problem = Compare(shown, GetParam() ? "AboutAlternative" : "About");
