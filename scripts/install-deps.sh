@@ -12,6 +12,8 @@ packages=(
   # Qt's own texts in other languages
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsdl2-dev
+  # the program loads the fonts' configuration ahead (fontconfig)
+  libfontconfig-dev
   # the start-up bench watches the X server's root window itself
   libxcb1-dev
   fonts-ipafont-gothic

@@ -21,11 +21,13 @@
 
 #include "diagnostics/WriteLog.h"
 #include "input/COrunInput.h"
+#include "platform/vcl/FontConfigAhead.h"
 #include "platform/vcl/TApplication.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/CommandLine.h"
 #include "ui/FileName.h"
 #include "ui/GameFolder.h"
+#include "ui/SessionBus.h"
 #include "ui/StartGuard.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -145,6 +147,10 @@ int RunProgram(int argc, char** argv) {
     int qtArgc = 1;
     char name[] = "sorvane-config";
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : name, nullptr};
+    // Before any thread: this may set an environment variable.
+    SkipHopelessBusAutolaunch();
+    // The fonts' configuration loads while the window system starts.
+    FontConfigAhead fonts;
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(SORVANE_VERSION));
     LogFile log;  // outlives the application: see LogFile
@@ -165,6 +171,7 @@ int RunProgram(int argc, char** argv) {
     try {
         Application->Initialize();
         PrepareApplication(*Application);
+        fonts.Wait();
         if (line.chooseFolder) {
             const std::optional<QString> folder =
                 ChooseGameFolder(line.gameDir ? CurrentFolder() : QString());
