@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -157,6 +158,11 @@ int RunProgram(int argc, char** argv) {
     std::optional<StartGuard> guard(std::in_place);
     TApplication application(qtArgc, qtArgv);
     guard.reset();
+    // The first widget starts the accessibility bridge, which loads the D-Bus
+    // library; started here, that load is done before the joypads' thread
+    // loads SDL and its libraries, instead of waiting for the dynamic loader
+    // in the middle of building the window.
+    QAccessible::isActive();
     // The joypads' start (SDL, the Wine prefix of the game folder) runs while
     // the rest starts and the window is built; the window's detection of
     // joypads waits for it. With the folder still to be chosen, it waits for
