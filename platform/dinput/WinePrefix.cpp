@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -44,56 +49,127 @@ bool StartsWithText(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
-// The value of a dword line's text after "dword:": one to eight hex digits,
-// nothing but blanks after them; nothing when malformed.
-std::optional<unsigned long> ParseDword(std::string_view text) {
-    std::size_t digits = 0;
-    unsigned long value = 0;
-    for (; digits < text.size() && digits <= 8; ++digits) {
-        const char c = Lower(text[digits]);
-        int nibble = -1;
-        if (c >= '0' && c <= '9') nibble = c - '0';
-        if (c >= 'a' && c <= 'f') nibble = c - 'a' + 10;
-        if (nibble < 0) break;
-        value = value * 16 + static_cast<unsigned long>(nibble);
+// The answer RegistryMapsControllers gives, built from a registry's lines as
+// they are read: a line's beginning decides what it is (a key, the option,
+// anything else), and only the option's value needs the rest of its line.
+// A line may come in pieces (see ScanLines).
+class RegistryScan {
+public:
+    /// A piece of a line: its beginning when `start`, its end when `end`
+    /// (without the '\n').
+    void Piece(std::string_view piece, bool start, bool end) {
+        if (end && !piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        if (start)
+            Begin(piece);
+        else if (value_)
+            value_->Continue(piece);
+        if (end && value_) {
+            const std::optional<unsigned long> dword = value_->Value();
+            maps_ = !dword || *dword != 0;
+            value_.reset();
+        }
     }
-    if (digits == 0 || digits > 8) return std::nullopt;
-    for (std::size_t i = digits; i < text.size(); ++i)
-        if (text[i] != ' ' && text[i] != '\t') return std::nullopt;
-    return value;
-}
+    bool Maps() const { return !registry_ || maps_; }
 
-// Reads a whole regular file of at most `limit` bytes; nothing otherwise.
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
-    // Non-blocking: a FIFO in the file's place is not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> result;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-        static_cast<unsigned long long>(info.st_size) <= limit) {
-        std::string bytes;
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        bool failed = false;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0) {
-                failed = true;
-                break;
-            }
-            if (got == 0) break;  // shrank while being read: take what was there
-            done += static_cast<std::size_t>(got);
+private:
+    // A dword value's text after "dword:": one to eight hex digits, nothing
+    // but blanks after them; it may come in pieces.
+    class DwordText {
+    public:
+        explicit DwordText(std::string_view text) {
+            std::size_t digits = 0;
+            for (int nibble = 0;
+                 digits < text.size() && digits <= 8 && (nibble = HexDigit(text[digits])) >= 0;
+                 ++digits)
+                value_ = value_ * 16 + static_cast<unsigned long>(nibble);
+            valid_ = digits > 0 && digits <= 8;
+            Continue(text.substr(digits));
         }
-        // A file that grew past the limit while being read is not taken either.
-        char extra = 0;
-        if (!failed && done == bytes.size() && ::read(fd, &extra, 1) == 0) {
-            bytes.resize(done);
-            result = std::move(bytes);
+        void Continue(std::string_view more) {
+            for (char c : more)
+                if (c != ' ' && c != '\t') valid_ = false;
         }
+        std::optional<unsigned long> Value() const {
+            return valid_ ? std::optional<unsigned long>(value_) : std::nullopt;
+        }
+
+    private:
+        static int HexDigit(char c) {
+            c = Lower(c);
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        }
+        unsigned long value_ = 0;
+        bool valid_ = false;
+    };
+
+    void Begin(std::string_view line) {
+        if (first_) {
+            first_ = false;
+            registry_ = line.substr(0, kHeader.size()) == kHeader;
+        }
+        if (!line.empty() && line.front() == '[') {
+            const std::size_t close = line.find(']');
+            in_bus_key_ =
+                close != std::string_view::npos && SameText(line.substr(1, close - 1), kBusKey);
+            return;
+        }
+        if (!in_bus_key_ || !StartsWithText(line, kOption)) return;
+        const std::string_view value = line.substr(kOption.size());
+        if (value.substr(0, kDword.size()) != kDword) {
+            maps_ = true;  // another value type: Wine reads only a dword
+            return;
+        }
+        value_.emplace(value.substr(kDword.size()));
     }
-    ::close(fd);
-    return result;
+
+    bool first_ = true;
+    bool registry_ = false;
+    bool in_bus_key_ = false;
+    bool maps_ = true;
+    std::optional<DwordText> value_;  // the option's value, while its line goes on
+};
+
+// Feeds `scan` the lines of the bytes `read(buffer)` gives (the count put
+// into `buffer`, 0 at the end, negative on a failure) through one fixed
+// buffer, so that a registry of any size is read in the same small memory.
+// A line longer than the buffer comes in pieces, its first piece a whole
+// buffer: more than any key name or value that decides the answer. Returns
+// the bytes read, or nothing after a failed read.
+template <typename Read>
+std::optional<std::uint64_t> ScanLines(Read read, RegistryScan& scan) {
+    std::array<char, kRegistryReadBytes> buffer;
+    std::size_t held = 0;    // an unfinished line's bytes at the buffer's front
+    bool line_start = true;  // whether they begin their line
+    std::uint64_t total = 0;
+    for (;;) {
+        const long got = read(std::span<char>(buffer).subspan(held));
+        if (got < 0) return std::nullopt;
+        total += static_cast<std::uint64_t>(got);
+        const std::string_view bytes(buffer.data(), held + static_cast<std::size_t>(got));
+        std::size_t from = 0;
+        for (std::size_t end; (end = bytes.find('\n', from)) != std::string_view::npos;
+             from = end + 1) {
+            scan.Piece(bytes.substr(from, end - from), line_start, true);
+            line_start = true;
+        }
+        std::string_view rest = bytes.substr(from);
+        if (got == 0) {
+            if (!rest.empty()) scan.Piece(rest, line_start, true);
+            return total;
+        }
+        if (rest.size() == buffer.size()) {
+            // A line longer than the buffer: pass on this piece, keeping a
+            // last '\r' with the line's end (where it is dropped).
+            const std::size_t pass = rest.back() == '\r' ? rest.size() - 1 : rest.size();
+            scan.Piece(rest.substr(0, pass), line_start, false);
+            line_start = false;
+            rest.remove_prefix(pass);
+        }
+        std::memmove(buffer.data(), rest.data(), rest.size());
+        held = rest.size();
+    }
 }
 
 }  // namespace
@@ -114,37 +190,40 @@ std::string FindWinePrefix(const std::string& game_folder, const char* wineprefi
 }
 
 bool RegistryMapsControllers(std::string_view text) {
-    if (text.substr(0, kHeader.size()) != kHeader) return true;
-    bool in_bus_key = false;
-    bool maps = true;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        if (!line.empty() && line.front() == '[') {
-            const std::size_t close = line.find(']');
-            in_bus_key =
-                close != std::string_view::npos && SameText(line.substr(1, close - 1), kBusKey);
-            continue;
-        }
-        if (!in_bus_key || !StartsWithText(line, kOption)) continue;
-        std::string_view value = line.substr(kOption.size());
-        if (value.substr(0, kDword.size()) != kDword) {
-            maps = true;  // another value type: Wine reads only a dword
-            continue;
-        }
-        const auto dword = ParseDword(value.substr(kDword.size()));
-        maps = !dword || *dword != 0;
-    }
-    return maps;
+    RegistryScan scan;
+    ScanLines(
+        [&text](std::span<char> into) {
+            const std::size_t n = std::min(into.size(), text.size());
+            text.copy(into.data(), n);
+            text.remove_prefix(n);
+            return static_cast<long>(n);
+        },
+        scan);
+    return scan.Maps();
 }
 
 bool PrefixMapsControllers(const std::string& prefix) {
     if (prefix.empty()) return true;
-    const auto text = ReadSmallFile(prefix + "/system.reg", kMaxRegistryBytes);
-    return !text || RegistryMapsControllers(*text);
+    // Non-blocking: a FIFO in the file's place is not waited on.
+    const int fd =
+        ::open((prefix + "/system.reg").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return true;
+    struct stat info {};
+    bool maps = true;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<unsigned long long>(info.st_size) <= kMaxRegistryBytes) {
+        RegistryScan scan;
+        const std::optional<std::uint64_t> read = ScanLines(
+            [fd](std::span<char> into) {
+                return static_cast<long>(::read(fd, into.data(), into.size()));
+            },
+            scan);
+        // Only a file read whole counts: one that grew or shrank while it was
+        // read is another program's half-written file.
+        if (read && *read == static_cast<std::uint64_t>(info.st_size)) maps = scan.Maps();
+    }
+    ::close(fd);
+    return maps;
 }
 
 bool WineMapsControllersHere() {

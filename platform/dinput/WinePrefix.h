@@ -14,6 +14,11 @@
 /// A system.reg larger than this is not read (Wine's defaults then hold).
 inline constexpr std::size_t kMaxRegistryBytes = 32u << 20;
 
+/// The registry is read through one buffer of this size, whatever its size
+/// (a prefix's system.reg is 1.5 MB and more): a longer line is read in
+/// pieces, as the same line.
+inline constexpr std::size_t kRegistryReadBytes = 64u << 10;
+
 /// The prefix the game in `game_folder` runs in: the nearest ancestor of
 /// `game_folder` (itself included) that holds both a `drive_c` folder and a
 /// `system.reg` file; else `wineprefix` (the WINEPREFIX variable) when set

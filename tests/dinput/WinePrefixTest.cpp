@@ -99,6 +99,19 @@ TEST_P(RegistryTest, OnlyADwordZeroInTheBusKeyTurnsMappingOff) {
     EXPECT_EQ(RegistryMapsControllers(GetParam().text), GetParam().maps);
 }
 
+// A registry whose bus key holds `value_line` after a line longer than the
+// read buffer (a long string value, as programs store in a prefix).
+std::string AfterALongLine(const std::string& value_line) {
+    return "WINE REGISTRY Version 2\n[Software\\\\Big] 1\n\"Blob\"=\"" +
+           std::string(kRegistryReadBytes + 5000, 'a') + "\"\n" +
+           "[System\\\\CurrentControlSet\\\\Services\\\\winebus] 1\n" + value_line + "\n";
+}
+
+// kMapOff followed by blanks up to a line of `length` bytes before its end.
+std::string MapOffPaddedTo(std::size_t length) {
+    return kMapOff + std::string(length - kMapOff.size(), ' ');
+}
+
 std::string WithCrLf(std::string text) {
     std::string out;
     for (char c : text) {
@@ -136,7 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"Empty", "", true},
         RegistryCase{"CutInTheKeyName",
                      "WINE REGISTRY Version 2\n[System\\\\CurrentControlSet\\\\Serv", true},
-        RegistryCase{"NulBytes", std::string("WINE REGISTRY Version 2\n\0\0[", 28) + "\n", true}),
+        RegistryCase{"NulBytes", std::string("WINE REGISTRY Version 2\n\0\0[", 28) + "\n", true},
+        // Lines longer than the read buffer are read whole.
+        RegistryCase{"AfterALongLine", AfterALongLine(kMapOff), false},
+        RegistryCase{"ValueWithALongBlankTail",
+                     AfterALongLine(MapOffPaddedTo(kRegistryReadBytes + 9)), false},
+        RegistryCase{"ValueWithJunkAfterALongBlankTail",
+                     AfterALongLine(MapOffPaddedTo(kRegistryReadBytes + 9) + "x"), true},
+        // The '\r' of a CR LF line that fills the buffer exactly is still its end.
+        RegistryCase{"CrLfRightAtTheBufferEnd",
+                     AfterALongLine(MapOffPaddedTo(kRegistryReadBytes - 1) + "\r"), false},
+        RegistryCase{
+            "LongKeyLineOfTheBus",
+            "WINE REGISTRY Version 2\n[System\\\\CurrentControlSet\\\\Services\\\\winebus] " +
+                std::string(kRegistryReadBytes, '1') + "\n" + kMapOff + "\n",
+            false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The file itself: read only when it is a whole regular file within bounds.
