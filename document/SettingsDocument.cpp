@@ -112,6 +112,8 @@ SettingsDocument::Write SettingsDocument::Save(const GameSettings& wanted,
     }
     if (!AgreeToReplace(now, stamp, ask)) return Write::kDeclined;
 
+    // The text grows piece by piece: sized once, it need not grow in steps.
+    saveText_.reserve(now->bytes.size());
     const GameSettings before = Settings;
     bool merged = false;
     bool saved = false;
