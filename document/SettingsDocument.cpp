@@ -2,6 +2,8 @@
 // the look for another program's change.
 #include "document/SettingsDocument.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -15,6 +17,11 @@ namespace {
 using settings::FileSnapshot;
 using settings::FileStamp;
 using settings::ReadIfChanged;
+
+// About the longest text a save writes: every item with the longest key and
+// value.
+constexpr std::size_t kLongestText =
+    std::size_t{COrunInf::kMaxItems} * (2 * std::size_t{COrunInf::kMaxText} + 3);
 
 // Right before the rename: is the file still what the save was built on?
 // While the stamp taken when those bytes were read is settled and still the
@@ -112,8 +119,9 @@ SettingsDocument::Write SettingsDocument::Save(const GameSettings& wanted,
     }
     if (!AgreeToReplace(now, stamp, ask)) return Write::kDeclined;
 
-    // The text grows piece by piece: sized once, it need not grow in steps.
-    saveText_.reserve(now->bytes.size());
+    // The text grows piece by piece: sized once to the file, it need not grow
+    // in steps (a file far longer than any store writes is no measure).
+    saveText_.reserve(std::min(now->bytes.size(), kLongestText));
     const GameSettings before = Settings;
     bool merged = false;
     bool saved = false;
