@@ -2,11 +2,14 @@
 // the look for another program's change.
 #include "document/SettingsDocument.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "settings/ReplaceCheck.h"
+#include "settings/SafePath.h"
 
 namespace sorvane::document {
 namespace {
@@ -14,6 +17,11 @@ namespace {
 using settings::FileSnapshot;
 using settings::FileStamp;
 using settings::ReadIfChanged;
+
+// About the longest text a save writes: every item with the longest key and
+// value.
+constexpr std::size_t kLongestText =
+    std::size_t{COrunInf::kMaxItems} * (2 * std::size_t{COrunInf::kMaxText} + 3);
 
 // Right before the rename: is the file still what the save was built on?
 // While the stamp taken when those bytes were read is settled and still the
@@ -78,43 +86,53 @@ bool SettingsDocument::CutShort(const FileSnapshot& now) const {
     return scratch_->LastMessage[0] != '\0';
 }
 
-bool SettingsDocument::AgreeToReplace(FileSnapshot& now, FileStamp& stamp,
-                                      const AskToReplace& ask) const {
+bool SettingsDocument::AgreeToReplace(const FileSnapshot*& now, FileStamp& stamp,
+                                      const AskToReplace& ask) {
     // The user decides for the file as it is when the save writes.
     const FileSnapshot* agreed = nullptr;
     FileSnapshot agreedFile;
-    while (CutShort(now) && (agreed == nullptr || !(now == *agreed))) {
+    while (CutShort(*now) && (agreed == nullptr || !(*now == *agreed))) {
         if (!ask()) return false;
-        agreedFile = now;
+        agreedFile = *now;
         agreed = &agreedFile;
         // The question may have been open for long: what is merged is read after it.
-        ReadIfChanged(kSettingsFileName, FileStamp{}, now, stamp, settleSeconds_);
+        ReadIfChanged(kSettingsFileName, FileStamp{}, saveRead_, stamp, settleSeconds_);
+        now = &saveRead_;
     }
     return true;
 }
 
 SettingsDocument::Write SettingsDocument::Save(const GameSettings& wanted,
                                                const AskToReplace& ask) {
-    // What the watch last found needs no reading while the file's stamp is
-    // settled and still the same: it holds the base.
-    FileSnapshot& now = saveRead_;
+    // While the file keeps the stamp it had when it last held the base's
+    // bytes, it is not read: the save builds on the base. Only a settled
+    // stamp the watch took before reading proves those bytes; any other
+    // (one taken in the same clock tick as another program's write, or right
+    // after this document's own rename) is only likely right, and the check
+    // before the rename then reads the file and finds what it missed.
+    const FileSnapshot* now = &saveRead_;
     FileStamp stamp;
-    if (!ReadIfChanged(kSettingsFileName, lastStamp_, now, stamp, settleSeconds_)) {
-        now = merge_.Base();
+    if (!ReadIfChanged(kSettingsFileName, lastStamp_, saveRead_, stamp, settleSeconds_,
+                       settings::StampTrust::kLikely)) {
+        now = &merge_.Base();
         stamp = lastStamp_;
     }
     if (!AgreeToReplace(now, stamp, ask)) return Write::kDeclined;
 
+    // The text grows piece by piece: sized once to the file, it need not grow
+    // in steps (a file far longer than any store writes is no measure).
+    saveText_.reserve(std::min(now->bytes.size(), kLongestText));
     const GameSettings before = Settings;
     bool merged = false;
     bool saved = false;
     for (int attempt = 1;; ++attempt) {
         // Another program's file: its values where the user changed nothing.
-        merged = merge_.Prepare(now, wanted, attempt > 1, Inf, Settings);
-        FileUnchanged check(now, stamp, attempt < kSaveAttempts, saveCheck_, settleSeconds_);
-        saved = SaveGameSettings(Inf, Settings, &check);
+        merged = merge_.Prepare(*now, wanted, attempt > 1, Inf, Settings);
+        FileUnchanged check(*now, stamp, attempt < kSaveAttempts, saveCheck_, settleSeconds_);
+        saved = SaveGameSettings(Inf, Settings, &check, &saveText_);
         if (!check.changed) break;
-        std::swap(now, saveCheck_);
+        std::swap(saveRead_, saveCheck_);
+        now = &saveRead_;
         stamp = check.foundStamp;
         if (!AgreeToReplace(now, stamp, ask)) {
             Settings = before;
@@ -123,8 +141,13 @@ SettingsDocument::Write SettingsDocument::Save(const GameSettings& wanted,
     }
     if (!saved) return Write::kFailed;
 
-    merge_.SetBaseWritten(Inf);
+    merge_.SetBaseWritten(saveText_);
+    // Taken after the rename, so another program's write in between would be
+    // in it: it spares the next save its first read, never the check's, and
+    // the watch reads the file before it trusts a stamp of it.
     lastStamp_ = {};
+    if (settings::StampAtPath(kSettingsFileName, lastStamp_, settleSeconds_))
+        lastStamp_.settled = false;
     askBeforeReplacing_ = false;
     return merged ? Write::kMerged : Write::kWritten;
 }

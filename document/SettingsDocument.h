@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "settings/COrunInf.h"
 #include "settings/FileStamp.h"
@@ -64,20 +65,21 @@ public:
         return wanted.*field != merge_.Shown().*field;
     }
 
-    /// Writes `wanted` into kSettingsFileName. Reads the file first (not
-    /// when the watch found the base's bytes in it and its settled stamp is
-    /// still the file's, as TakeOthersChange trusts it): a file
-    /// that cannot be read whole is replaced only after `ask` said yes (asked
-    /// again, after each yes, while the file read after the answer is another
-    /// that cannot be read whole). The same bytes as the base (or no file)
-    /// are written over with `wanted`; other bytes are loaded fresh and only
-    /// the user's changes (UserChanged) go on top, keeping the other
+    /// Writes `wanted` into kSettingsFileName. Reads the file first, unless
+    /// it still has the stamp it had when it last held the base's bytes (as
+    /// the watch found them, or as this document's last save left them): a
+    /// file that cannot be read whole is replaced only after `ask` said yes
+    /// (asked again, after each yes, while the file read after the answer is
+    /// another that cannot be read whole). The same bytes as the base (or no
+    /// file) are written over with `wanted`; other bytes are loaded fresh and
+    /// only the user's changes (UserChanged) go on top, keeping the other
     /// program's keys, their order and sections. Right before the rename the
-    /// file is read once more (a look at its stamp, when the stamp of what
-    /// the save built on is settled), and a change there starts the merge
-    /// again, at most kSaveAttempts times; the last attempt replaces without
-    /// looking. Once its buffers have grown to the file's size, a save that
-    /// asks nothing allocates nothing.
+    /// file is read once more (only a look at its stamp, when what the save
+    /// built on was read with a settled stamp, as TakeOthersChange trusts
+    /// it), and a change there starts the merge again, at most kSaveAttempts
+    /// times; the last attempt replaces without looking. Once its buffers
+    /// have grown to the file's size, a save that asks nothing allocates
+    /// nothing.
     /// After kWritten or kMerged the written bytes are the base, Settings
     /// holds what was written and AskBeforeReplacing is false; the caller
     /// shows Settings (after kMerged) and calls SetShown. After kDeclined
@@ -111,22 +113,28 @@ private:
     /// True when `now` could not be read whole, as a load would see it.
     bool CutShort(const settings::FileSnapshot& now) const;
     /// Asks (through `ask`) before `now` is replaced while it cannot be read
-    /// whole, reading the file again after each yes (with its stamp into
-    /// `stamp`); false after a no.
-    bool AgreeToReplace(settings::FileSnapshot& now, settings::FileStamp& stamp,
-                        const AskToReplace& ask) const;
+    /// whole, reading the file again into saveRead_ after each yes (`now`
+    /// then points there, with its stamp in `stamp`); false after a no.
+    bool AgreeToReplace(const settings::FileSnapshot*& now, settings::FileStamp& stamp,
+                        const AskToReplace& ask);
 
     settings::SettingsMerge merge_;
-    /// The file's stamp when the watch last found it holding the base's
-    /// bytes; empty (never settled) until then.
+    /// The file's stamp when it last held the base's bytes: as the watch
+    /// took it before it found them there, or as the file stood right after
+    /// this document's rename (then never settled, as those bytes were not
+    /// read back). Empty after a load.
     settings::FileStamp lastStamp_;
     /// The bytes the last look read; kept so that each look reuses their
     /// buffer and an idle window allocates nothing.
     settings::FileSnapshot looked_;
-    /// The file as a save read it first and as its check read it right
-    /// before the rename; kept for their buffers, as looked_ is.
+    /// The file as a save read it first (unless it built on the base) and as
+    /// its check read it right before the rename; kept for their buffers, as
+    /// looked_ is.
     settings::FileSnapshot saveRead_;
     settings::FileSnapshot saveCheck_;
+    /// The bytes a save writes, made once for the file and the base; swaps
+    /// buffers with the base after each save.
+    std::string saveText_;
     /// Where CutShort parses another program's file; made on first use.
     mutable std::unique_ptr<COrunInf> scratch_;
     std::int64_t settleSeconds_;

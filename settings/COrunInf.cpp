@@ -134,19 +134,27 @@ bool COrunInf::Load(const char* path) {
     return true;
 }
 
-bool COrunInf::Save(const char* path) { return SaveWith(path, nullptr); }
+bool COrunInf::Save(const char* path) { return SaveWith(path, nullptr, nullptr); }
 
-bool COrunInf::SaveChecked(const char* path, ReplaceCheck& check) { return SaveWith(path, &check); }
+bool COrunInf::SaveChecked(const char* path, ReplaceCheck& check, std::string* text) {
+    return SaveWith(path, &check, text);
+}
 
-bool COrunInf::SaveWith(const char* path, ReplaceCheck* check) {
+bool COrunInf::SaveWith(const char* path, ReplaceCheck* check, std::string* text) {
     std::string_view path_text = path != nullptr ? path : "";
     AtomicFile file;
     if (file.Open(path) != AtomicFile::Status::kOk) {
+        if (text != nullptr) text->clear();
         FormatInfMessage(LastMessage, InfMessage::kCannotOpen, {path_text});
         return false;
     }
-    FileSink sink{file};
-    WriteInf(*this, sink);
+    if (text != nullptr) {
+        sorvane::settings::InfTextInto(*this, *text);
+        file.Write(*text);
+    } else {
+        FileSink sink{file};
+        WriteInf(*this, sink);
+    }
     const AtomicFile::Status status = file.Commit(check);
     if (status == AtomicFile::Status::kNotReplaced) return false;
     if (status != AtomicFile::Status::kOk) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "settings/InfItem.h"
 #include "settings/ReplaceCheck.h"
@@ -87,7 +88,13 @@ public:
     /// one. When the check answers false nothing is replaced, no temporary
     /// file remains and false is returned with LastMessage untouched (the
     /// check knows why).
-    bool SaveChecked(const char* path, sorvane::settings::ReplaceCheck& check);
+    /// With `text`, the bytes are first put there whole (its old contents
+    /// replaced) and written from it, so that a caller that must know them
+    /// has them without a second rendering; `text` holds them whatever the
+    /// result (empty when the file could not be created). Its memory is the
+    /// caller's: kept, it grows only until it fits a save.
+    bool SaveChecked(const char* path, sorvane::settings::ReplaceCheck& check,
+                     std::string* text = nullptr);
 
     /// Looks `key` up in the current section (first match in store order) and
     /// parses its value as a decimal integer: an optional "+" or "-", then
@@ -129,7 +136,7 @@ public:
     char SectionNames[128][256];
 
 private:
-    bool SaveWith(const char* path, sorvane::settings::ReplaceCheck* check);
+    bool SaveWith(const char* path, sorvane::settings::ReplaceCheck* check, std::string* text);
 
     // The leading items that may hold a byte other than zero: those the store
     // filled since the last Clear. Clearing only them keeps a Load of a short

@@ -44,8 +44,8 @@ SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrun
     return result;
 }
 
-bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
-                      sorvane::settings::ReplaceCheck* check) {
+bool SaveGameSettings(COrunInf& inf, GameSettings& settings, sorvane::settings::ReplaceCheck* check,
+                      std::string* text) {
     // A key the store has no room for is missing from the file: the file is
     // still written with what the store holds, but the save is not reported
     // as a success, so that the setting is not silently dropped.
@@ -55,8 +55,8 @@ bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
         if (!inf.WriteInt(entry.key, settings.*entry.field) && inf.ItemCount == itemsBefore)
             everyKeyStored = false;
     }
-    const bool saved =
-        check != nullptr ? inf.SaveChecked(kSettingsFileName, *check) : inf.Save(kSettingsFileName);
+    const bool saved = check != nullptr ? inf.SaveChecked(kSettingsFileName, *check, text)
+                                        : inf.Save(kSettingsFileName);
     return saved && everyKeyStored;
 }
 

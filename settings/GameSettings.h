@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "settings/COrunInf.h"
 #include "settings/ReplaceCheck.h"
@@ -158,9 +159,12 @@ SettingsLoad LoadGameSettings(const sorvane::settings::FileSnapshot& file, COrun
 /// is still saved, but the result is then false and LastMessage names the key;
 /// a failed Save is false with the store's message as well.
 /// With a `check`, the store is saved through SaveChecked: false, with
-/// LastMessage untouched, also when the check held the save back.
+/// LastMessage untouched, also when the check held the save back; `text`
+/// then receives the bytes as SaveChecked gives them (it is ignored without
+/// a check).
 bool SaveGameSettings(COrunInf& inf, GameSettings& settings,
-                      sorvane::settings::ReplaceCheck* check = nullptr);
+                      sorvane::settings::ReplaceCheck* check = nullptr,
+                      std::string* text = nullptr);
 
 /// Gives every field marked `reset` in kGameSettingFields its fallback (the
 /// button fields, FORMTYPE, WINDOW, FRAMESKIP, ANTIALIAS, FRAMEVIEW, STARTUP

@@ -87,7 +87,8 @@ bool StampAtPath(const char* path, FileStamp& stamp, std::int64_t settleSeconds)
     return true;
 }
 
-OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds) {
+OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds,
+                          const FileStamp* unlessKnown) {
     fd = -1;
     PathBuffer target;
     bool found = false;
@@ -96,6 +97,8 @@ OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int6
     if (!found) return OpenResult::kAbsent;
     // Not even opened: opening some devices has effects of its own.
     if (!S_ISREG(st.st_mode)) return OpenResult::kCannotOpen;
+    if (unlessKnown != nullptr && StampFromStat(st, settleSeconds).SameAs(*unlessKnown))
+        return OpenResult::kKnown;
     // The name may have been replaced since the look-up: a link is then not
     // followed (O_NOFOLLOW), and a FIFO or device is opened without waiting
     // and refused below. O_NONBLOCK then stays: reads of a regular file never

@@ -45,6 +45,7 @@ enum class OpenResult {
     kAbsent,      // there is plainly no file: nothing at the end of the links
     kCannotOpen,  // anything else: a refused link, no permission, a directory,
                   // a FIFO, socket or device, or another error
+    kKnown,       // the file's stamp is the one the caller knew: not opened
 };
 
 /// Opens the regular file at `path` for reading, with links followed as
@@ -57,7 +58,13 @@ enum class OpenResult {
 /// (when not null) receives the opened file's stamp as TakeStamp(fd,
 /// settleSeconds) gives it, taken by the same system call that checked the
 /// file; otherwise it is left alone.
+/// With `unlessKnown`, a regular file whose stamp at the end of the links is
+/// SameAs it (settled or not) is not opened: kKnown, with `fd` -1 and
+/// `stamp` left alone. The look-up that follows the links tells this, so
+/// a caller that only opens a file it does not know yet pays no extra
+/// system call for asking. Never kKnown on Windows, whose stamps say nothing.
 OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp = nullptr,
-                          std::int64_t settleSeconds = kStampSettleSeconds);
+                          std::int64_t settleSeconds = kStampSettleSeconds,
+                          const FileStamp* unlessKnown = nullptr);
 
 }  // namespace sorvane::settings

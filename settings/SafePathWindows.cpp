@@ -25,7 +25,8 @@ bool StampAtPath(const char* /*path*/, FileStamp& /*stamp*/, std::int64_t /*sett
     return false;
 }
 
-OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds) {
+OpenResult OpenForReading(const char* path, int& fd, FileStamp* stamp, std::int64_t settleSeconds,
+                          const FileStamp* /*unlessKnown*/) {
     fd = -1;
     std::array<wchar_t, 4096> wide;
     if (Cp932PathToWide(path, wide) == 0) return OpenResult::kCannotOpen;

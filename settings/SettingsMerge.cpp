@@ -1,7 +1,7 @@
 // The merge of the user's changes into a settings file another program wrote.
 #include "settings/SettingsMerge.h"
 
-#include "settings/InfWriter.h"
+#include <string>
 
 namespace sorvane::settings {
 namespace {
@@ -19,9 +19,9 @@ void SettingsMerge::SetBase(const FileSnapshot& file) {
     base_.bytes.assign(file.bytes);
 }
 
-void SettingsMerge::SetBaseWritten(const COrunInf& inf) {
+void SettingsMerge::SetBaseWritten(std::string& written) {
     base_.state = FileSnapshot::State::kRead;
-    InfTextInto(inf, base_.bytes);
+    base_.bytes.swap(written);
 }
 
 void SettingsMerge::SetShown(const GameSettings& shown) { shown_ = shown; }

@@ -9,6 +9,8 @@
 // wrote. Knows nothing of windows or controls.
 #pragma once
 
+#include <string>
+
 #include "settings/COrunInf.h"
 #include "settings/GameSettings.h"
 #include "settings/SettingsSnapshot.h"
@@ -23,9 +25,10 @@ public:
     /// grown to the file's size.
     void SetBase(const FileSnapshot& file);
 
-    /// Takes the bytes a save of `inf` writes (InfTextInto) as the base, read
-    /// whole; into the base's own buffer, as SetBase.
-    void SetBaseWritten(const COrunInf& inf);
+    /// Takes `written`, the bytes a save wrote, as the base, read whole. The
+    /// two swap buffers: `written` is left with the old base's, so that a
+    /// caller that keeps it allocates nothing, as SetBase.
+    void SetBaseWritten(std::string& written);
     const FileSnapshot& Base() const { return base_; }
 
     /// Takes `shown` as what the window showed for the base, as a save would

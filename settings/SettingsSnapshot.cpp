@@ -66,18 +66,19 @@ void ReadOpened(int fd, std::int64_t sizeHint, FileSnapshot& snapshot) {
 
 // Opens the file at `path` and reads it, unless the stamp shows it is the
 // file `known` was taken of; see ReadIfChanged.
-bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& snapshot,
-                     FileStamp& stamp, std::int64_t settleSeconds) {
-    // While the caller's stamp is settled, a look at the path tells whether
-    // the file is still the one it read, without opening it.
-    if (known != nullptr && known->settled) {
-        FileStamp looked;
-        if (StampAtPath(path, looked, settleSeconds) && looked.SameAs(*known)) return false;
-    }
+bool ReadUnlessKnown(const char* path, const FileStamp* known, StampTrust trust,
+                     FileSnapshot& snapshot, FileStamp& stamp, std::int64_t settleSeconds) {
+    // A stamp never taken has no file (size -1), and so has every stamp on
+    // Windows: two such are the same, yet tell nothing.
+    const FileStamp* trusted =
+        known != nullptr && known->size >= 0 && (known->settled || trust == StampTrust::kLikely)
+            ? known
+            : nullptr;
     int fd = -1;
     // Taken before the bytes: a write while they are read moves the next one.
     FileStamp now;
-    const OpenResult opened = OpenForReading(path, fd, &now, settleSeconds);
+    const OpenResult opened = OpenForReading(path, fd, &now, settleSeconds, trusted);
+    if (opened == OpenResult::kKnown) return false;
     if (opened != OpenResult::kOpened) {
         stamp = FileStamp{};
         snapshot.bytes.clear();
@@ -85,7 +86,9 @@ bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& sna
                                                        : FileSnapshot::State::kCannotOpen;
         return true;
     }
-    if (known != nullptr && known->settled && now.SameAs(*known)) {
+    // Another program may have put the known file back under the name
+    // between the look-up and the open.
+    if (trusted != nullptr && now.SameAs(*trusted)) {
         ::close(fd);
         return false;
     }
@@ -101,13 +104,13 @@ bool ReadUnlessKnown(const char* path, const FileStamp* known, FileSnapshot& sna
 FileSnapshot ReadSnapshot(const char* path) {
     FileSnapshot snapshot;
     FileStamp ignored;
-    ReadUnlessKnown(path, nullptr, snapshot, ignored, kStampSettleSeconds);
+    ReadUnlessKnown(path, nullptr, StampTrust::kSettled, snapshot, ignored, kStampSettleSeconds);
     return snapshot;
 }
 
 bool ReadIfChanged(const char* path, const FileStamp& known, FileSnapshot& snapshot,
-                   FileStamp& stamp, std::int64_t settleSeconds) {
-    return ReadUnlessKnown(path, &known, snapshot, stamp, settleSeconds);
+                   FileStamp& stamp, std::int64_t settleSeconds, StampTrust trust) {
+    return ReadUnlessKnown(path, &known, trust, snapshot, stamp, settleSeconds);
 }
 
 bool LoadSnapshot(COrunInf& inf, const FileSnapshot& snapshot, const char* path) {

@@ -44,17 +44,32 @@ struct FileSnapshot {
 /// or device). Allocates at most kSnapshotByteLimit + 1 bytes.
 FileSnapshot ReadSnapshot(const char* path);
 
+/// Which stamp that the file still has spares ReadIfChanged the reading.
+enum class StampTrust {
+    /// Only a settled one: the file then holds the bytes the caller read
+    /// with it.
+    kSettled,
+    /// Any one, settled or not. An unsettled stamp shows the file only
+    /// likely unchanged (a write in the same clock tick leaves it as it was):
+    /// for a caller that reads the file again before the bytes count.
+    kLikely,
+};
+
 /// Reads the file at `path` as ReadSnapshot does, unless `known`, the stamp
-/// taken when the caller's snapshot was read, is settled and the file's
-/// stamp now is the same: then returns false and leaves `snapshot` and
-/// `stamp` alone (the file is the one the caller read). Otherwise returns
-/// true with `snapshot` read now and `stamp` taken before its bytes were
-/// read (a write during the reading moves the next stamp); `stamp` is
+/// taken when the caller's snapshot was read, is trusted as `trust` says and
+/// the file's stamp now is the same: then returns false and leaves
+/// `snapshot` and `stamp` alone (the file is the one the caller read). A
+/// stamp that was never taken (the default one) spares nothing. Otherwise
+/// returns true with `snapshot` read now and `stamp` taken before its bytes
+/// were read (a write during the reading moves the next stamp); `stamp` is
 /// settled only for a snapshot read to its end or to kSnapshotByteLimit, so
 /// a file that could not be opened or read is looked at again next time.
 /// `settleSeconds` is how old the change time must be for a stamp to settle.
+/// Either way the file is looked up once: a read costs no extra system call
+/// for the look at its stamp.
 bool ReadIfChanged(const char* path, const FileStamp& known, FileSnapshot& snapshot,
-                   FileStamp& stamp, std::int64_t settleSeconds = kStampSettleSeconds);
+                   FileStamp& stamp, std::int64_t settleSeconds = kStampSettleSeconds,
+                   StampTrust trust = StampTrust::kSettled);
 
 /// Loads `inf` from `snapshot` as COrunInf::Load would have loaded it from
 /// the file at `path` at that moment: for kAbsent and kCannotOpen false, with

@@ -295,11 +295,12 @@ BENCHMARK(BM_StoreSave)->ArgNames({"named", "others"})->ArgsProduct({{0, 1}, {0,
 // fresh, the user's change put on top); 3 as 1, of a file that has been
 // still since the watch last looked at it, as it is when a user saves.
 // In 1 and 2 every save comes right after the last, so the file's stamp
-// never settles and both of the checked save's reads happen, as in the
-// seconds after a change. In 3 the stamp settles at once (the document is
-// told so) and the watch looks between the saves (not timed): both reads
-// are looks at the stamp. Runs in the bench folder, as the window runs in
-// the game's folder.
+// never settles, as in the seconds after a change: in 1 the file keeps the
+// stamp the last save left, so the save builds on what it wrote and only
+// its check before the rename reads the file; in 2 both reads happen. In 3
+// the stamp settles at once (the document is told so) and the watch looks
+// between the saves (not timed): both reads are looks at the stamp. Runs in
+// the bench folder, as the window runs in the game's folder.
 void BM_WindowSave(benchmark::State& state) {
     using sorvane::document::SettingsDocument;
     const std::string folder = Files().Folder("window");

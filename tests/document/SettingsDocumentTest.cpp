@@ -2,15 +2,22 @@
 // it was loaded from, the user's changes (mine) and another program's file
 // (theirs), including a key the other program removed and a file that
 // cannot be read whole; a save of a file that has been still, whose stamp
-// spares the reads; and the look for another program's change.
+// spares the reads; a save right after its own, which builds on what it
+// wrote; and the look for another program's change.
 #include "document/SettingsDocument.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include <filesystem>
@@ -276,6 +283,157 @@ INSTANTIATE_TEST_SUITE_P(
                       // file, the same size, only the change time moved.
                       StillCase{"TheirsInPlaceWithTheSameSize", File({{"SSCOUNT", "7"}}, kGame),
                                 Write::kMerged, File({{"SSCOUNT", "7"}, {"WINDOW", "1"}}, kGame)}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A save in the seconds after the document's own save, while no stamp has
+// settled: it builds on what it wrote when the file keeps the stamp it had,
+// and still keeps what another program wrote meanwhile, also a change that
+// left the stamp as it was.
+enum class Their {
+    kNothing,
+    kRewrite,  // in place, through a new write
+    kReplace,  // a new file renamed over it
+    kMapping,  // in place through a shared mapping, the stamp left as it was
+};
+
+struct AfterOwnCase {
+    const char* name;
+    Their how;
+    std::string theirs;  // the file after their write
+    int asked;
+    Write result;
+    std::string written;
+};
+void PrintTo(const AfterOwnCase& c, std::ostream* os) { *os << c.name; }
+
+// So that no stamp settles while a test runs, as in the first seconds after
+// a write.
+constexpr std::int64_t kNeverSettles = std::int64_t{1} << 40;
+
+#ifndef _WIN32
+// A shared writable mapping of the settings file, as a program that edits it
+// in place through memory holds one.
+class Mapping {
+public:
+    explicit Mapping(std::size_t size) : size_(size) {
+        const int fd = ::open(kSettingsFileName, O_RDWR | O_CLOEXEC);
+        if (fd < 0) return;
+        void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (at != MAP_FAILED) bytes_ = static_cast<char*>(at);
+    }
+    ~Mapping() {
+        if (bytes_ != nullptr) ::munmap(bytes_, size_);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    char* bytes() const { return bytes_; }
+
+private:
+    char* bytes_ = nullptr;
+    std::size_t size_;
+};
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+#endif
+
+class AfterOwnSaveTest : public DocumentTest, public ::testing::WithParamInterface<AfterOwnCase> {
+protected:
+    SettingsDocument fresh_{kNeverSettles};
+
+    // Writes `theirs` (as long as the file) through a mapping so that the
+    // file ends with the stamp the watch last took: the first write through
+    // a mapping moves the change time, later ones to the same page do not
+    // until it is written back. Such a write is what one in the same clock
+    // tick as the stamp looks like to the document.
+    void WriteKeepingTheStamp(const std::string& theirs) {
+#ifdef _WIN32
+        (void)theirs;
+        GTEST_SKIP() << "no stamp here";
+#else
+        const std::string ours = Bytes();
+        ASSERT_EQ(theirs.size(), ours.size());
+        Mapping mapping(ours.size());
+        ASSERT_NE(mapping.bytes(), nullptr);
+        // Written back meanwhile, the page takes a write again with a new
+        // time: then once more, from the start.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            *static_cast<volatile char*>(mapping.bytes()) = ours[0];
+            ASSERT_FALSE(fresh_.TakeOthersChange().has_value()) << "the watch's look";
+            struct stat before {};
+            ASSERT_EQ(::stat(kSettingsFileName, &before), 0);
+            std::memcpy(mapping.bytes(), theirs.data(), theirs.size());
+            struct stat after {};
+            ASSERT_EQ(::stat(kSettingsFileName, &after), 0);
+            if (SameStamp(before, after)) return;
+            std::memcpy(mapping.bytes(), ours.data(), ours.size());
+        }
+        GTEST_SKIP() << "every write through a mapping moves the stamp on this file system";
+#endif
+    }
+};
+
+TEST_P(AfterOwnSaveTest, KeepsWhatAnotherProgramWroteSince) {
+    const AfterOwnCase& c = GetParam();
+    Put(File({}, kGame));
+    fresh_.Load(ReadSnapshot(kSettingsFileName));
+    fresh_.SetShown(fresh_.Settings);
+    GameSettings wanted = fresh_.Settings;
+    wanted.WINDOW = 1;
+    ASSERT_EQ(fresh_.Save(wanted, [] { return true; }), Write::kWritten);
+    fresh_.SetShown(fresh_.Settings);
+
+    switch (c.how) {
+        case Their::kNothing:
+            break;
+        case Their::kRewrite:
+            Put(c.theirs);
+            break;
+        case Their::kReplace: {
+            std::ofstream(".theirs", std::ios::binary) << c.theirs;
+            std::filesystem::rename(".theirs", kSettingsFileName);
+            break;
+        }
+        case Their::kMapping:
+            WriteKeepingTheStamp(c.theirs);
+            if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+            break;
+    }
+    wanted = fresh_.Settings;
+    wanted.FRAMESKIP = 2;
+    int asked = 0;
+
+    EXPECT_EQ(fresh_.Save(wanted, [&] { return ++asked, true; }), c.result);
+
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(Bytes(), c.written);
+    EXPECT_EQ(fresh_.Base().bytes, c.written);
+    EXPECT_FALSE(fresh_.TakeOthersChange().has_value());
+}
+
+const std::string kOurs = File({{"WINDOW", "1"}}, kGame);
+const std::string kTheirs = File({{"WINDOW", "1"}, {"SSCOUNT", "7"}}, kGame);
+// The first line without its "=": no line of it is taken.
+const std::string kTheirsCutShort = File({{"WINDOW", "1"}}, "LEVEL 3\r\n[Main]\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, AfterOwnSaveTest,
+    ::testing::Values(
+        AfterOwnCase{"Nothing", Their::kNothing, "", 0, Write::kWritten,
+                     File({{"WINDOW", "1"}, {"FRAMESKIP", "2"}}, kGame)},
+        AfterOwnCase{"Rewritten", Their::kRewrite, kTheirs, 0, Write::kMerged,
+                     File({{"WINDOW", "1"}, {"SSCOUNT", "7"}, {"FRAMESKIP", "2"}}, kGame)},
+        AfterOwnCase{"Replaced", Their::kReplace, kTheirs, 0, Write::kMerged,
+                     File({{"WINDOW", "1"}, {"SSCOUNT", "7"}, {"FRAMESKIP", "2"}}, kGame)},
+        AfterOwnCase{"InPlaceWithTheStampKept", Their::kMapping, kTheirs, 0, Write::kMerged,
+                     File({{"WINDOW", "1"}, {"SSCOUNT", "7"}, {"FRAMESKIP", "2"}}, kGame)},
+        // Found only by the check before the rename: the question comes then.
+        AfterOwnCase{"CutShortWithTheStampKept", Their::kMapping, kTheirsCutShort, 1,
+                     Write::kMerged, File({{"FRAMESKIP", "2"}})}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DocumentTest, LoadOfAFileCutShortAsksAtTheNextSaveEvenUnchanged) {

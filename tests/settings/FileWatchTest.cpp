@@ -1,7 +1,8 @@
 // The idle window's look at the settings file: the bytes are read only while
 // the file's stamp (device, inode, size, change time) allows a change since
 // they were last read, and a change that keeps the size and puts the
-// modification time back is still seen. A file of gigabytes costs no more
+// modification time back is still seen. A save's first look may trust a
+// stamp that has not settled yet; nothing else does. A file of gigabytes costs no more
 // memory than a small one.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,56 @@ TEST(FileWatchTest, SettledUnchangedFileIsNotReadAgain) {
     EXPECT_FALSE(ReadIfChanged(path.c_str(), stamp, untouched, next, kSettle));
     EXPECT_EQ(untouched.bytes, "untouched");
 }
+
+// Whether the stamp the file still has spares the read, by how far the
+// caller trusts it.
+struct TrustCase {
+    const char* name;
+    StampTrust trust;
+    std::int64_t settleSeconds;  // 0: the stamp settles at once
+    bool stampKnown;             // else the caller holds a stamp never taken
+    bool read;
+};
+void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr std::int64_t kNeverSettles = std::int64_t{1} << 40;
+
+class StampTrustTest : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(StampTrustTest, SameStampSparesTheReadOnlyWhereTrusted) {
+    const TrustCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("Sorvane.inf");
+    WriteBytes(path, kBefore);
+    FileSnapshot first;
+    FileStamp stamp;
+    ASSERT_TRUE(ReadIfChanged(path.c_str(), FileStamp{}, first, stamp, c.settleSeconds));
+    ASSERT_EQ(stamp.settled, c.settleSeconds == 0);
+    const FileStamp known = c.stampKnown ? stamp : FileStamp{};
+
+    FileSnapshot now{FileSnapshot::State::kRead, "untouched"};
+    FileStamp nowStamp;
+    EXPECT_EQ(ReadIfChanged(path.c_str(), known, now, nowStamp, c.settleSeconds, c.trust), c.read);
+    EXPECT_EQ(now.bytes, c.read ? kBefore : "untouched");
+    if (c.read) {
+        EXPECT_TRUE(nowStamp.SameAs(stamp));
+    }
+
+    // A change moves the stamp: read however far the old one was trusted.
+    WriteBytes(path, kBefore + std::string("X=1\r\n"));
+    EXPECT_TRUE(ReadIfChanged(path.c_str(), known, now, nowStamp, c.settleSeconds, c.trust));
+    EXPECT_EQ(now.bytes, kBefore + std::string("X=1\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trust, StampTrustTest,
+    ::testing::Values(
+        TrustCase{"SettledForSettledOnly", StampTrust::kSettled, 0, true, false},
+        TrustCase{"UnsettledForSettledOnly", StampTrust::kSettled, kNeverSettles, true, true},
+        TrustCase{"SettledAsLikely", StampTrust::kLikely, 0, true, false},
+        TrustCase{"UnsettledAsLikely", StampTrust::kLikely, kNeverSettles, true, false},
+        TrustCase{"NeverTakenAsLikely", StampTrust::kLikely, kNeverSettles, false, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A change made after the stamp settled, and what the file holds afterwards.
 struct ChangeCase {

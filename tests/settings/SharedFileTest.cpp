@@ -1,7 +1,8 @@
 // The settings file in a folder that others may write to, and a file that is
 // shared with another program: links of other users, FIFOs, sockets and
 // devices in the file's place, the whole-file snapshot the window compares,
-// and the last look before a save replaces the file.
+// the last look before a save replaces the file and the bytes that save
+// hands back.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "settings/COrunInf.h"
@@ -294,6 +296,46 @@ TEST(SaveCheckedTest, TheCheckDecidesRightBeforeTheRename) {
     EXPECT_FALSE(inf.SaveChecked(dir.File("missing/x.inf").c_str(), unasked));
     EXPECT_EQ(unasked.asked, 0);
 }
+
+// The bytes a checked save hands back, which its caller takes as what the
+// file holds once it was replaced.
+struct SavedTextCase {
+    const char* name;
+    bool opens;     // the file's folder exists
+    bool replaces;  // the check's answer
+    bool saved;
+    bool textIsSave;  // else empty
+};
+void PrintTo(const SavedTextCase& c, std::ostream* os) { *os << c.name; }
+
+class SavedTextTest : public ::testing::TestWithParam<SavedTextCase> {};
+
+TEST_P(SavedTextTest, TextIsWhatTheSaveWrote) {
+    const SavedTextCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.opens ? dir.File("Sorvane.inf") : dir.File("missing/Sorvane.inf");
+    COrunInf inf;
+    // A line feed inside a value: the text has it as CR LF, as the file does.
+    inf.ParseLine("SHOT=3\n");
+    inf.ParseLine("[Game]\n");
+    inf.ParseLine("LEVEL=7\n");
+    std::strcpy(inf.Items[1].Value, "7\n8");
+    std::string text = "left from before";
+
+    ScriptedCheck check(c.replaces);
+    EXPECT_EQ(inf.SaveChecked(path.c_str(), check, &text), c.saved);
+
+    EXPECT_EQ(text, c.textIsSave ? "SHOT=3\r\n[Game]\r\nLEVEL=7\r\n8\r\n" : "");
+    if (c.saved) {
+        EXPECT_EQ(ReadBytes(path), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SavedTextTest,
+                         ::testing::Values(SavedTextCase{"Replaced", true, true, true, true},
+                                           SavedTextCase{"HeldBack", true, false, false, true},
+                                           SavedTextCase{"CannotOpen", false, true, false, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace sorvane::settings::testing
