@@ -1,18 +1,34 @@
 // See FormFont.h.
+//
+// The font names the face that will draw it. A font naming a face that is not
+// installed is drawn the same (Qt tries the substitutes first), but for each
+// script the window shows Qt first asks fontconfig for two sorted lists of
+// fallbacks: eight before a Japanese window appears, about a sixth of the
+// main thread's work until then.
 #include "ui/FormFont.h"
 
-#include <QStringList>
+#include <array>
+
+#include "platform/vcl/InstalledFamily.h"
 
 namespace sorvane::ui {
 
+namespace {
+
+QString ChooseFamily() {
+    const QString forms = QString::fromUtf8(kFormFontFamily);
+    const std::array<QString, 3> faces = {forms, QStringLiteral("IPAPGothic"),
+                                          QStringLiteral("IPAGothic")};
+    const QString installed = FirstInstalledFamily(faces);
+    // None of them: Qt and the font configuration choose for the forms' name.
+    return installed.isEmpty() ? forms : installed;
+}
+
+}  // namespace
+
 QFont FormFont(int pixelSize, bool bold) {
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QString::fromUtf8(kFormFontFamily),
-                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-        return true;
-    }();
-    (void)substituted;
-    QFont font(QString::fromUtf8(kFormFontFamily));
+    static const QString family = ChooseFamily();
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

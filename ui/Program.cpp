@@ -176,8 +176,9 @@ int RunProgram(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     try {
         Application->Initialize();
-        PrepareApplication(*Application);
+        // The forms' face is chosen from the loaded configuration.
         fonts.Wait();
+        PrepareApplication(*Application);
         if (line.chooseFolder) {
             const std::optional<QString> folder =
                 ChooseGameFolder(line.gameDir ? CurrentFolder() : QString());
