@@ -1,10 +1,10 @@
 // See FormFont.h.
 //
-// The font names the face that will draw it. A font naming a face that is not
-// installed is drawn the same (Qt tries the substitutes first), but for each
-// script the window shows Qt first asks fontconfig for two sorted lists of
-// fallbacks: eight before a Japanese window appears, about a sixth of the
-// main thread's work until then.
+// The font names the face that will draw it. Where the forms' face is not
+// installed, a font naming it would be drawn by the same stand-in, but only
+// after Qt had asked fontconfig for two sorted lists of fallbacks for each
+// script the window shows: eight before a Japanese window appears, about a
+// sixth of the main thread's work until then.
 #include "ui/FormFont.h"
 
 #include <array>
