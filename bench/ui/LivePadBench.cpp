@@ -13,8 +13,10 @@
 //  - the window left to its own timers for a few seconds (--seconds=N,
 //    default 5): on the joypad page in the active window with the held
 //    buttons steady, then with the look changing four times a second (a
-//    button going down or up before every fifth tick), then on another page;
-//    the process's CPU time over the wall time.
+//    button going down or up before every fifth tick), then on another
+//    page, and last, as the floor under the live poll, on another page with
+//    an empty timer of the poll's interval (every wake-up paid, nothing
+//    done): the process's CPU time over the wall time.
 //
 // --soak[=N] runs the soak mode instead (LivePadSoak.h): the window on its
 // own timers for N seconds (default 600), its memory sampled throughout.
@@ -144,6 +146,18 @@ void PrintShares(const sorvane::bench::CpuTimeReporter& runs) {
     }
 }
 
+// The process's CPU time over the wall time while the event loop runs for
+// `seconds`, after a short settling (first paint, first ticks).
+double ShareOfACore(int seconds) {
+    RunEvents(200);
+    QElapsedTimer wall;
+    const double cpu = ProcessCpuSeconds();
+    wall.start();
+    RunEvents(seconds * 1000);
+    const double used = ProcessCpuSeconds() - cpu;
+    return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
+}
+
 // The window on its own timers for `seconds`: CPU time over wall time. With
 // `pad`, a bound button goes down or up before every fifth tick of the live
 // poll meanwhile (the look changes four times a second), as a player trying
@@ -165,15 +179,22 @@ double MeasuredShare(QWidget* page, int seconds, SDL_Joystick* pad = nullptr) {
             tick(sender);
         };
     }
-    RunEvents(200);  // let the page settle (first paint, first ticks)
-    QElapsedTimer wall;
-    const double cpu = ProcessCpuSeconds();
-    wall.start();
-    RunEvents(seconds * 1000);
-    const double used = ProcessCpuSeconds() - cpu;
+    const double share = ShareOfACore(seconds);
     poll->OnTimer = tick;
     if (pad != nullptr) SDL_JoystickSetVirtualButton(pad, kToggledButton, SDL_RELEASED);
-    return used / (static_cast<double>(wall.nsecsElapsed()) * 1e-9);
+    return share;
+}
+
+// The floor under the live poll's share: the window on another page (its
+// watch only) with a timer of the poll's interval that does nothing, so
+// every wake-up of the event loop is paid and nothing else.
+double MeasuredWakeUpFloor(int seconds) {
+    if (!ShowPage(Form1->SoundSheet)) return -1.0;
+    QTimer empty;
+    empty.setInterval(static_cast<int>(1000.0 / kLiveTicksPerSecond));
+    QObject::connect(&empty, &QTimer::timeout, [] {});
+    empty.start();
+    return ShareOfACore(seconds);
 }
 
 struct Options {
@@ -254,11 +275,13 @@ int main(int argc, char** argv) {
     const bool polled = Form1->LivePadTimer->Enabled() && Form1->LivePadLit(0);
     const double pressing = MeasuredShare(Form1->JoyPadSheet, seconds, pads.Pads().front());
     const double other = MeasuredShare(Form1->SoundSheet, seconds);
+    const double floor = MeasuredWakeUpFloor(seconds);
     std::printf(
         "measured over %d s each: joypad page %s %.3f %% of a core, with the look changing four "
-        "times a second %.3f %%, another page %.3f %%\n",
+        "times a second %.3f %%, another page %.3f %%; another page with an empty %d ms timer "
+        "(the poll's wake-ups alone) %.3f %%\n",
         seconds, polled ? "(polling)" : "(NOT polling)", live * 100.0, pressing * 100.0,
-        other * 100.0);
+        other * 100.0, static_cast<int>(1000.0 / kLiveTicksPerSecond), floor * 100.0);
     benchmark::Shutdown();
     return 0;
 }
