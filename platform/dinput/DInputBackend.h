@@ -4,6 +4,7 @@
 
 #include "platform/dinput/DInputTypes.h"
 #include "platform/dinput/IDirectInput8A.h"
+#include "platform/dinput/PadRuntimeReport.h"
 
 class DInputBackend {
 public:
@@ -19,6 +20,11 @@ public:
     /// What DInputStartAhead does: begins the slow part of the next Create
     /// where the backend can, so that Create finds it done or waits for it.
     virtual void StartAhead() {}
+    /// What DInputSetRuntimeChoice does: the choice the next Create applies.
+    virtual void SetRuntimeChoice(RuntimeChoice) {}
+    /// What DInputPadRuntime answers: false where the backend numbers no
+    /// pad by a runtime.
+    virtual bool PadRuntime(PadRuntimeReport&) { return false; }
 };
 
 /// Makes backend the one DirectInput8Create and joyGetNumDevs use; null

@@ -42,6 +42,10 @@ UINT joyGetNumDevs() { return Active().JoyGetNumDevs(); }
 
 void DInputStartAhead() { Active().StartAhead(); }
 
+void DInputSetRuntimeChoice(RuntimeChoice choice) { Active().SetRuntimeChoice(choice); }
+
+bool DInputPadRuntime(PadRuntimeReport& report) { return Active().PadRuntime(report); }
+
 bool DInputDevicesChanged() { return Active().DevicesChanged(); }
 
 const char* DeviceButtonLabel(IDirectInputDevice8A* device, DWORD button) {

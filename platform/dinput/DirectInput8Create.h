@@ -23,6 +23,8 @@ inline void DInputStartAhead() {}
 
 #else
 
+#include "platform/dinput/PadRuntimeReport.h"
+
 /// Creates the input system object of the active backend (SDL2 unless a test
 /// installed another, see DInputBackend.h) and stores it, with one reference,
 /// in *object. version must be DIRECTINPUT_VERSION and riid IID_IDirectInput8A.
@@ -46,6 +48,17 @@ UINT joyGetNumDevs();
 /// DirectInput8Create. Never fails: without a thread, DirectInput8Create
 /// does all the work itself.
 void DInputStartAhead();
+
+/// The player's choice of the runtime the pads are numbered for
+/// (GameRuntime.h), applied by every later DirectInput8Create. Detected at
+/// first.
+void DInputSetRuntimeChoice(RuntimeChoice choice);
+
+/// The runtime the pads of the latest input object follow and the pads the
+/// game cannot see, as its latest enumeration found them. False (and
+/// `report` untouched) before any input object, or where the backend numbers
+/// no pad by a runtime.
+bool DInputPadRuntime(PadRuntimeReport& report);
 
 #endif  // _WIN32
 

@@ -18,6 +18,12 @@ public:
     UINT JoyGetNumDevs() override { return kSupportedJoysticks; }
     bool DevicesChanged() override { return SdlJoystickSubsystem::TakeDeviceChanges(); }
     void StartAhead() override { SdlDirectInput::StartAhead(); }
+    void SetRuntimeChoice(RuntimeChoice choice) override {
+        SdlDirectInput::SetRuntimeChoice(choice);
+    }
+    bool PadRuntime(PadRuntimeReport& report) override {
+        return SdlDirectInput::LastReport(report);
+    }
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The input system object of the SDL backend.
 #include "platform/dinput/SdlDirectInput.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dinput/KeyboardDevice.h"
 #include "platform/dinput/SdlInstanceGuid.h"
@@ -13,6 +17,7 @@
 #include "platform/dinput/SdlJoystickSubsystem.h"
 #include "platform/dinput/SdlLibrary.h"
 #include "platform/dinput/WinePrefix.h"
+#include "platform/dinput/WineVersion.h"
 
 namespace {
 
@@ -20,10 +25,21 @@ namespace {
 // (or pads unplugged) by a callback do not shift what is offered next.
 constexpr int kMaxOffered = 64;
 
-// The Wine prefix's answer read by a start begun ahead, on its thread; read
-// and cleared by the next Create once SdlJoystickSubsystem::Start has waited
-// for that thread.
-std::optional<bool> g_ahead_maps_controllers;
+// The runtime found by a start begun ahead, on its thread; taken by the next
+// Create once SdlJoystickSubsystem::Start has waited for that thread.
+std::optional<GameRuntime> g_ahead_runtime;
+
+// `wine --version`, asked once per process: begun with the first look-up
+// (ahead or not), answered when a pad needs it or when it is there.
+WineVersionProbe& Probe() {
+    static WineVersionProbe probe;
+    return probe;
+}
+bool g_version_asked = false;
+std::optional<WineVersion> g_wine_version;
+
+RuntimeChoice g_choice = RuntimeChoice::Detected;
+std::optional<PadRuntimeReport> g_report;
 
 // HID usage of a game pad: generic desktop page, game pad usage.
 constexpr WORD kUsagePageGeneric = 0x01;
@@ -33,32 +49,25 @@ void CopyName(char (&target)[MAX_PATH], const char* text) {
     std::snprintf(target, sizeof target, "%s", text != nullptr ? text : "");
 }
 
-BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
-    SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
-    std::array<SDL_JoystickID, kMaxOffered> ids{};
-    const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
-    for (int i = 0; i < count; ++i)
-        ids[static_cast<std::size_t>(i)] = Sdl().JoystickGetDeviceInstanceID(i);
-
-    for (int n = 0; n < count; ++n) {
-        const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];
-        int index = -1;
-        for (int i = 0, now = Sdl().NumJoysticks(); i < now && index < 0; ++i)
-            if (Sdl().JoystickGetDeviceInstanceID(i) == id) index = i;
-        if (index < 0) continue;  // went away during an earlier callback
-
-        DIDEVICEINSTANCEA instance{};
-        instance.dwSize = sizeof instance;
-        instance.guidInstance = MakeJoystickInstanceGuid(id);
-        instance.guidProduct = GuidFromBytes(Sdl().JoystickGetDeviceGUID(index).data);
-        instance.dwDevType = DI8DEVTYPE_GAMEPAD;
-        CopyName(instance.tszInstanceName, Sdl().JoystickNameForIndex(index));
-        CopyName(instance.tszProductName, Sdl().JoystickNameForIndex(index));
-        instance.wUsagePage = kUsagePageGeneric;
-        instance.wUsage = kUsageGamePad;
-        if (callback(&instance, context) == DIENUM_STOP) return DIENUM_STOP;
+// The runtime of the current folder, and the question for Wine's version
+// begun when it may be needed. On the thread that looks the runtime up.
+GameRuntime LookUpRuntime() {
+    GameRuntime runtime =
+        FindGameRuntime(CurrentFolderPaths(), std::getenv("WINEPREFIX"), std::getenv("HOME"));
+    // A runtime the player chose needs no version.
+    if (runtime.kind == RuntimeKind::Wine && g_choice == RuntimeChoice::Detected &&
+        !g_version_asked) {
+        g_version_asked = true;
+        Probe().Start();
     }
-    return DIENUM_CONTINUE;
+    return runtime;
+}
+
+// Takes Wine's answer if it has come, waiting at most `wait_ms`.
+void TakeWineVersion(int wait_ms) {
+    if (!Probe().Pending()) return;
+    const std::optional<WineVersion> version = Probe().Take(wait_ms);
+    if (version || !Probe().Pending()) g_wine_version = version;
 }
 
 }  // namespace
@@ -67,19 +76,88 @@ HRESULT SdlDirectInput::Create(IDirectInput8A** object) {
     if (object == nullptr) return DIERR_INVALIDPARAM;
     *object = nullptr;
     const bool started = SdlJoystickSubsystem::Start();
-    const std::optional<bool> ahead = std::exchange(g_ahead_maps_controllers, std::nullopt);
+    std::optional<GameRuntime> ahead = std::exchange(g_ahead_runtime, std::nullopt);
     if (!started) return DIERR_NOTINITIALIZED;
-    auto* created = new (std::nothrow) SdlDirectInput(ahead ? *ahead : WineMapsControllersHere());
+    GameRuntime runtime = ahead ? std::move(*ahead) : LookUpRuntime();
+    if (runtime.kind == RuntimeKind::Wine) {
+        TakeWineVersion(0);
+        runtime.version = g_wine_version;
+    }
+    runtime = ApplyRuntimeChoice(std::move(runtime), g_choice);
+    auto* created = new (std::nothrow) SdlDirectInput(runtime);
     if (created == nullptr) {
         SdlJoystickSubsystem::Stop();
         return DIERR_OUTOFMEMORY;
     }
+    g_report = PadRuntimeReport{std::move(runtime), g_choice, {}, {}};
     *object = created;
     return DI_OK;
 }
 
 void SdlDirectInput::StartAhead() {
-    SdlJoystickSubsystem::StartAhead([] { g_ahead_maps_controllers = WineMapsControllersHere(); });
+    SdlJoystickSubsystem::StartAhead([] { g_ahead_runtime = LookUpRuntime(); });
+}
+
+void SdlDirectInput::SetRuntimeChoice(RuntimeChoice choice) { g_choice = choice; }
+
+bool SdlDirectInput::LastReport(PadRuntimeReport& report) {
+    if (!g_report) return false;
+    report = *g_report;
+    return true;
+}
+
+PadPresentation SdlDirectInput::Present(const PadFacts& pad) {
+    if (runtime_.kind == RuntimeKind::Wine && !runtime_.version &&
+        g_choice == RuntimeChoice::Detected && Probe().Pending() && VersionMatters(runtime_, pad)) {
+        TakeWineVersion(kWineVersionWaitMs);
+        runtime_.version = g_wine_version;
+        if (g_report) g_report->runtime.version = g_wine_version;
+    }
+    return PresentPad(runtime_, pad);
+}
+
+BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
+    SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
+    std::array<SDL_JoystickID, kMaxOffered> ids{};
+    const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
+    for (int i = 0; i < count; ++i)
+        ids[static_cast<std::size_t>(i)] = Sdl().JoystickGetDeviceInstanceID(i);
+
+    std::vector<HiddenPad> hidden;
+    std::vector<std::string> unknown_layout;
+    BOOL answer = DIENUM_CONTINUE;
+    for (int n = 0; n < count && answer == DIENUM_CONTINUE; ++n) {
+        const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];
+        int index = -1;
+        for (int i = 0, now = Sdl().NumJoysticks(); i < now && index < 0; ++i)
+            if (Sdl().JoystickGetDeviceInstanceID(i) == id) index = i;
+        if (index < 0) continue;  // went away during an earlier callback
+
+        const char* name = Sdl().JoystickNameForIndex(index);
+        if (const std::optional<PadFacts> facts = SdlJoystickDevice::FactsOfIndex(index)) {
+            const PadPresentation shown = Present(*facts);
+            if (shown.shape == WinePadShape::Hidden) {
+                hidden.push_back({name != nullptr ? name : "", shown.hidden});
+                continue;
+            }
+            if (shown.unknown_hid_layout) unknown_layout.emplace_back(name != nullptr ? name : "");
+        }
+        DIDEVICEINSTANCEA instance{};
+        instance.dwSize = sizeof instance;
+        instance.guidInstance = MakeJoystickInstanceGuid(id);
+        instance.guidProduct = GuidFromBytes(Sdl().JoystickGetDeviceGUID(index).data);
+        instance.dwDevType = DI8DEVTYPE_GAMEPAD;
+        CopyName(instance.tszInstanceName, name);
+        CopyName(instance.tszProductName, name);
+        instance.wUsagePage = kUsagePageGeneric;
+        instance.wUsage = kUsageGamePad;
+        answer = callback(&instance, context);
+    }
+    if (answer == DIENUM_CONTINUE && g_report) {
+        g_report->hidden = std::move(hidden);
+        g_report->unknown_layout = std::move(unknown_layout);
+    }
+    return answer;
 }
 
 SdlDirectInput::~SdlDirectInput() { SdlJoystickSubsystem::Stop(); }
@@ -105,7 +183,7 @@ HRESULT SdlDirectInput::CreateDevice(REFGUID guid, IDirectInputDevice8A** device
     const auto id = JoystickInstanceIdFromGuid(guid);
     if (!id) return DIERR_DEVICENOTREG;
     HRESULT result = DI_OK;
-    *device = SdlJoystickDevice::Open(*this, *id, map_controllers_, &result);
+    *device = SdlJoystickDevice::Open(*this, *this, *id, &result);
     return result;
 }
 

@@ -1,16 +1,39 @@
 // The input system object of the SDL backend: offers SDL's attached
-// joysticks, and creates their devices and the keyboard's. Each live object
-// keeps SDL's joystick subsystem started.
+// joysticks that the game sees, and creates their devices and the
+// keyboard's, numbering every pad as the game's runtime shows it
+// (GameRuntime.h, PadPresentation.h). Each live object keeps SDL's joystick
+// subsystem started.
+//
+// The runtime is looked up when the object is created (ahead, on the
+// joypads' thread, when StartAhead began it). Wine's version takes a Wine
+// start to ask: it is asked ahead as well, and waited for (at most
+// kWineVersionWaitMs) only when a pad's numbers depend on it; otherwise the
+// answer is taken when it is there, and kept for the process.
 #pragma once
 
-#include "platform/dinput/IDirectInput8A.h"
+#include <utility>
 
-class SdlDirectInput final : public IDirectInput8A {
+#include "platform/dinput/GameRuntime.h"
+#include "platform/dinput/IDirectInput8A.h"
+#include "platform/dinput/PadRuntimeReport.h"
+#include "platform/dinput/SdlJoystickDevice.h"
+
+/// The longest wait for `wine --version` when a pad's numbers depend on it.
+inline constexpr int kWineVersionWaitMs = 3000;
+
+class SdlDirectInput final : public IDirectInput8A, private PadPresenter {
 public:
-    /// Starts SDL's joystick subsystem, reads the Wine prefix of the current
-    /// directory (WinePrefix.h) and returns a new object with one reference; DIERR_NOTINITIALIZED
+    /// Starts SDL's joystick subsystem, looks up the runtime of the current
+    /// directory (GameRuntime.h) with the choice of SetRuntimeChoice applied
+    /// and returns a new object with one reference; DIERR_NOTINITIALIZED
     /// when SDL cannot start it, DIERR_OUTOFMEMORY. *object is null on failure.
     static HRESULT Create(IDirectInput8A** object);
+
+    /// The choice the next Create applies.
+    static void SetRuntimeChoice(RuntimeChoice choice);
+    /// The report of the latest object created (its runtime, and the pads
+    /// its latest enumeration hid); false before any.
+    static bool LastReport(PadRuntimeReport& report);
 
     /// Begins the slow part of the next Create, the start of SDL's joystick
     /// subsystem and the reading of the Wine prefix, on a thread of its own
@@ -33,8 +56,9 @@ public:
     /// DIERR_OUTOFMEMORY. *device is null on failure.
     HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) override;
 
-    /// DI8DEVCLASS_GAMECTRL: the attached joysticks in SDL's order (at most
-    /// 64), each with an instance GUID that names that attachment of the pad.
+    /// DI8DEVCLASS_GAMECTRL: the attached joysticks the game sees, in SDL's
+    /// order (at most 64), each with an instance GUID that names that
+    /// attachment of the pad; the others are named in LastReport.
     /// Every device offered is attached, so the flags change nothing. Pads
     /// plugged in or out during the callbacks are not offered / are skipped.
     /// The keyboard is created by GUID_SysKeyboard and never enumerated.
@@ -43,11 +67,17 @@ public:
                         DWORD flags) override;
 
 private:
-    explicit SdlDirectInput(bool map_controllers) : map_controllers_(map_controllers) {}
+    explicit SdlDirectInput(GameRuntime runtime) : runtime_(std::move(runtime)) {}
     ~SdlDirectInput();
 
+    /// How the game sees `pad`; asks for Wine's version first when the
+    /// answer depends on it.
+    PadPresentation Present(const PadFacts& pad) override;
+    /// Offers the attached pads that the game sees; notes the others.
+    BOOL OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context);
+
     ULONG references_ = 1;
-    /// Whether the player's Wine prefix maps game controllers, read once
-    /// when the object is created (WinePrefix.h): a new set-up reads it anew.
-    const bool map_controllers_;
+    /// The runtime, found when the object is created: a new set-up finds it
+    /// anew. Only its Wine version may be filled in later.
+    GameRuntime runtime_;
 };

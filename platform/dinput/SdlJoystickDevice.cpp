@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/dinput/HidrawNode.h"
 #include "platform/dinput/SdlJoystickSubsystem.h"
 #include "platform/dinput/SdlLibrary.h"
 
@@ -84,6 +85,32 @@ constexpr std::array<SDL_GameControllerButton, kGamepadButtons> kGamepadButtonOr
     SDL_CONTROLLER_BUTTON_LEFTSTICK,
     SDL_CONTROLLER_BUTTON_RIGHTSTICK};
 
+// A PlayStation pad's buttons in the order of its own HID report; the
+// triggers (L2, R2) are read from their axes.
+constexpr SDL_GameControllerButton kTriggerL2 = SDL_CONTROLLER_BUTTON_MAX;
+constexpr SDL_GameControllerButton kTriggerR2 =
+    static_cast<SDL_GameControllerButton>(SDL_CONTROLLER_BUTTON_MAX + 1);
+constexpr std::array<SDL_GameControllerButton, kDualSenseHidButtons> kHidReportOrder = {
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    kTriggerL2,
+    kTriggerR2,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+    SDL_CONTROLLER_BUTTON_MISC1};
+// A trigger counts as a held button past a quarter of its travel: the pad's
+// own L2/R2 bits are set by its firmware, and a quarter keeps a resting
+// finger from capturing a button.
+constexpr int kTriggerHeld = 32767 / 4;
+
 // The d-pad as one hat, as Wine folds it: up or down first, then a side.
 Uint8 DpadHat(SDL_GameController* controller) {
     auto held = [controller](SDL_GameControllerButton button) {
@@ -125,14 +152,14 @@ std::int16_t ToAxis(int value) {
 
 SdlJoystickDevice* SdlJoystickDevice::first_ = nullptr;
 
-SdlJoystickDevice* SdlJoystickDevice::Open(IDirectInput8A& owner, SDL_JoystickID id,
-                                           bool map_controllers, HRESULT* result) {
+SdlJoystickDevice* SdlJoystickDevice::Open(IDirectInput8A& owner, PadPresenter& presenter,
+                                           SDL_JoystickID id, HRESULT* result) {
     const int index = DeviceIndexOf(id);
     if (index < 0) {
         *result = DIERR_DEVICENOTREG;
         return nullptr;
     }
-    auto* device = new (std::nothrow) SdlJoystickDevice(owner, map_controllers);
+    auto* device = new (std::nothrow) SdlJoystickDevice(owner, presenter);
     if (device == nullptr) {
         *result = DIERR_OUTOFMEMORY;
         return nullptr;
@@ -146,8 +173,8 @@ SdlJoystickDevice* SdlJoystickDevice::Open(IDirectInput8A& owner, SDL_JoystickID
     return device;
 }
 
-SdlJoystickDevice::SdlJoystickDevice(IDirectInput8A& owner, bool map_controllers)
-    : DeviceBase(owner, sizeof(DIJOYSTATE)), map_controllers_(map_controllers) {
+SdlJoystickDevice::SdlJoystickDevice(IDirectInput8A& owner, PadPresenter& presenter)
+    : DeviceBase(owner, sizeof(DIJOYSTATE)), presenter_(presenter) {
     ranges_.fill(kDefaultAxisRange);
     next_ = first_;
     if (first_ != nullptr) first_->prev_ = this;
@@ -163,24 +190,52 @@ SdlJoystickDevice::~SdlJoystickDevice() {
     Detach();
 }
 
+std::optional<PadFacts> SdlJoystickDevice::FactsOfIndex(int index) {
+    SDL_Joystick* joystick = Sdl().JoystickOpen(index);
+    if (joystick == nullptr) return std::nullopt;
+    PadFacts facts;
+    facts.vendor = Sdl().JoystickGetDeviceVendor(index);
+    facts.product = Sdl().JoystickGetDeviceProduct(index);
+    facts.game_controller = Sdl().IsGameController(index) == SDL_TRUE;
+    facts.axes = Sdl().JoystickNumAxes(joystick);
+    facts.buttons = Sdl().JoystickNumButtons(joystick);
+    // Only a PlayStation pad's node is looked at: others keep their numbers
+    // whichever way Wine reads them.
+    if (IsDualShock4(facts.vendor, facts.product) || IsDualSense(facts.vendor, facts.product)) {
+        const char* path = Sdl().JoystickPathForIndex(index);
+        facts.hidraw_usable = HidrawNodeUsable(path != nullptr ? path : "");
+    }
+    Sdl().JoystickClose(joystick);
+    return facts;
+}
+
 bool SdlJoystickDevice::AttachIndex(int index) {
-    const bool game_controller = Sdl().IsGameController(index) == SDL_TRUE;
-    if (ShapeOfPad(game_controller, map_controllers_, 0, 0) == WinePadShape::GameController) {
-        SDL_GameController* controller = Sdl().GameControllerOpen(index);
-        SDL_Joystick* joystick =
-            controller != nullptr ? Sdl().GameControllerGetJoystick(controller) : nullptr;
-        if (joystick == nullptr) {
-            if (controller != nullptr) Sdl().GameControllerClose(controller);
+    const std::optional<PadFacts> facts = FactsOfIndex(index);
+    if (!facts) return false;
+    const PadPresentation shown = presenter_.Present(*facts);
+    switch (shown.shape) {
+        case WinePadShape::Hidden:
             return false;
+        case WinePadShape::GameController:
+        case WinePadShape::DualShock4Hid:
+        case WinePadShape::DualSenseHid: {
+            SDL_GameController* controller = Sdl().GameControllerOpen(index);
+            SDL_Joystick* joystick =
+                controller != nullptr ? Sdl().GameControllerGetJoystick(controller) : nullptr;
+            if (joystick == nullptr) {
+                if (controller != nullptr) Sdl().GameControllerClose(controller);
+                return false;
+            }
+            Attach(joystick, controller, shown.shape);
+            return true;
         }
-        Attach(joystick, controller, WinePadShape::GameController);
-        return true;
+        case WinePadShape::Joystick:
+        case WinePadShape::JoystickGamepad:
+            break;
     }
     SDL_Joystick* joystick = Sdl().JoystickOpen(index);
     if (joystick == nullptr) return false;
-    Attach(joystick, nullptr,
-           ShapeOfPad(game_controller, map_controllers_, Sdl().JoystickNumAxes(joystick),
-                      Sdl().JoystickNumButtons(joystick)));
+    Attach(joystick, nullptr, shown.shape);
     return true;
 }
 
@@ -192,16 +247,31 @@ void SdlJoystickDevice::Attach(SDL_Joystick* joystick, SDL_GameController* contr
     instance_id_ = Sdl().JoystickInstanceID(joystick);
     sdl_guid_ = Sdl().JoystickGetGUID(joystick);
     CopyText(path_.data(), path_.size(), Sdl().JoystickPath(joystick));
-    if (shape == WinePadShape::Joystick) {
-        axes_ = std::clamp(Sdl().JoystickNumAxes(joystick), 0, kMaxAxes);
-        hats_ = std::clamp(Sdl().JoystickNumHats(joystick), 0, kMaxHats);
-        buttons_ = std::max(Sdl().JoystickNumButtons(joystick), 0);
-    } else {
-        axes_ = static_cast<int>(kGamepadAxes);
-        hats_ = static_cast<int>(kGamepadPovs);
-        buttons_ = static_cast<int>(kGamepadButtons);
+    labels_ = ButtonLabelStyle::None;
+    switch (shape) {
+        case WinePadShape::Joystick:
+        case WinePadShape::Hidden:
+            axes_ = std::clamp(Sdl().JoystickNumAxes(joystick), 0, kMaxAxes);
+            hats_ = std::clamp(Sdl().JoystickNumHats(joystick), 0, kMaxHats);
+            buttons_ = std::max(Sdl().JoystickNumButtons(joystick), 0);
+            break;
+        case WinePadShape::JoystickGamepad:
+        case WinePadShape::GameController:
+            axes_ = static_cast<int>(kGamepadAxes);
+            hats_ = static_cast<int>(kGamepadPovs);
+            buttons_ = static_cast<int>(kGamepadButtons);
+            if (controller != nullptr) labels_ = LabelStyleOf(controller);
+            break;
+        case WinePadShape::DualShock4Hid:
+        case WinePadShape::DualSenseHid: {
+            axes_ = 6;
+            hats_ = 1;
+            const bool dualshock = shape == WinePadShape::DualShock4Hid;
+            buttons_ = static_cast<int>(dualshock ? kDualShock4HidButtons : kDualSenseHidButtons);
+            labels_ = dualshock ? ButtonLabelStyle::DualShock4Hid : ButtonLabelStyle::DualSenseHid;
+            break;
+        }
     }
-    labels_ = controller != nullptr ? LabelStyleOf(controller) : ButtonLabelStyle::None;
     // Freshly opened: the first Poll refreshes, whatever other pads did.
     round_ = SdlJoystickSubsystem::Round();
     polled_since_read_ = false;
@@ -351,8 +421,47 @@ void SdlJoystickDevice::ReadGamepad(DIJOYSTATE& state) const {
         state.rgbButtons[j] = 0x00;
 }
 
+void SdlJoystickDevice::ReadHidReport(DIJOYSTATE& state) const {
+    const auto axis = [this](SDL_GameControllerAxis a) {
+        return Sdl().GameControllerGetAxis(controller_, a);
+    };
+    // The triggers travel 0..32767 in SDL and their whole range in the
+    // report: spread over SDL's axis scale.
+    const auto trigger = [&axis](SDL_GameControllerAxis a) {
+        return ToAxis(axis(a) * 2 + kSdlAxisMin);
+    };
+    // DIJOYSTATE's order: X, Y, Z, Rx, Ry, Rz.
+    const std::int16_t raw[6] = {
+        axis(SDL_CONTROLLER_AXIS_LEFTX),           axis(SDL_CONTROLLER_AXIS_LEFTY),
+        axis(SDL_CONTROLLER_AXIS_RIGHTX),          trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+        trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), axis(SDL_CONTROLLER_AXIS_RIGHTY)};
+    std::array<LONG, kMaxAxes> axes{};
+    for (std::size_t i = 0; i < 6; ++i) axes[i] = ScaleAxis(raw[i], ranges_[i]);
+    PutAxes(state, axes);
+    state.rgdwPOV[0] = PovFromHat(DpadHat(controller_));
+    for (int k = 1; k < kMaxHats; ++k) state.rgdwPOV[k] = DIJOFS_POV_CENTERED;
+    for (int j = 0; j < kStateButtons; ++j) {
+        bool held = false;
+        if (j < buttons_) {
+            const SDL_GameControllerButton button = kHidReportOrder[static_cast<std::size_t>(j)];
+            if (button == kTriggerL2)
+                held = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerHeld;
+            else if (button == kTriggerR2)
+                held = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerHeld;
+            else
+                held = Sdl().GameControllerGetButton(controller_, button) != 0;
+        }
+        state.rgbButtons[j] = held ? 0x80 : 0x00;
+    }
+}
+
 void SdlJoystickDevice::ReadState(void* data) {
     DIJOYSTATE state;
+    if (shape_ == WinePadShape::DualShock4Hid || shape_ == WinePadShape::DualSenseHid) {
+        ReadHidReport(state);
+        std::memcpy(data, &state, sizeof state);
+        return;
+    }
     if (shape_ != WinePadShape::Joystick) {
         ReadGamepad(state);
         std::memcpy(data, &state, sizeof state);

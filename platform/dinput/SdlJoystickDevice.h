@@ -1,5 +1,6 @@
-// One joypad, shown as Wine's DirectInput shows it to the game
-// (WinePadShape.h), since the settings file holds the game's numbers:
+// One joypad, shown as Wine's DirectInput shows it to the game under the
+// game's runtime (PadPresentation.h), since the settings file holds the
+// game's numbers:
 //
 // - A pad SDL knows as a game controller, while the prefix lets Wine map
 //   controllers: read through SDL_GameController as a gamepad of 10 buttons
@@ -10,6 +11,11 @@
 // - A plain pad with 6 axes and at least 14 buttons: the same gamepad shape
 //   over its joystick numbers (buttons 0..9, axes 0, 1, 3, 4 as the sticks,
 //   2 and 5 as the triggers, hat 0).
+// - A DualShock 4 or DualSense that the runtime takes through hidraw: read
+//   through SDL_GameController in the order of the pad's own HID report
+//   (WinePadShape::DualShock4Hid, DualSenseHid), axes X, Y (left stick), Z,
+//   Rz (right stick), Rx, Ry (L2, R2) and the d-pad as hat; L2 and R2 count
+//   as held past a quarter of their travel.
 // - Any other pad: SDL's joystick API as it numbers the pad. Axes 0..7 are
 //   offered as X, Y, Z, Rx, Ry, Rz and two sliders (DIJOYSTATE order), hats
 //   0..3 as point-of-view values, and every button is counted though only
@@ -31,11 +37,23 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/dinput/AxisRange.h"
 #include "platform/dinput/ButtonLabels.h"
 #include "platform/dinput/DeviceBase.h"
+#include "platform/dinput/PadPresentation.h"
 #include "platform/dinput/WinePadShape.h"
+
+/// Decides how the game sees a pad (the input object, which knows the
+/// runtime). Lives as long as every device it presents.
+class PadPresenter {
+public:
+    virtual PadPresentation Present(const PadFacts& pad) = 0;
+
+protected:
+    ~PadPresenter() = default;
+};
 
 class SdlJoystickDevice final : public DeviceBase {
 public:
@@ -43,18 +61,21 @@ public:
     static constexpr int kMaxHats = 4;
     static constexpr int kStateButtons = 32;
 
-    /// Opens the pad with SDL instance id `id`; `map_controllers` says
-    /// whether the player's Wine prefix maps game controllers (WinePrefix.h),
-    /// and holds for the device's life, also when the pad is plugged in
-    /// again. Returns null with *result set (DIERR_DEVICENOTREG when no
-    /// attached pad has that id or SDL cannot open it, DIERR_OUTOFMEMORY) on
-    /// failure; the device otherwise, with one reference and a reference on
-    /// owner.
-    static SdlJoystickDevice* Open(IDirectInput8A& owner, SDL_JoystickID id, bool map_controllers,
-                                   HRESULT* result);
+    /// Opens the pad with SDL instance id `id`, shown as `presenter` says
+    /// (also when the pad is plugged in again). Returns null with *result
+    /// set (DIERR_DEVICENOTREG when no attached pad has that id, SDL cannot
+    /// open it or the game does not see it, DIERR_OUTOFMEMORY) on failure;
+    /// the device otherwise, with one reference and a reference on owner.
+    static SdlJoystickDevice* Open(IDirectInput8A& owner, PadPresenter& presenter,
+                                   SDL_JoystickID id, HRESULT* result);
+
+    /// What the layer knows of the pad at SDL device index `index`, for
+    /// PadPresentation.h: SDL's counts need the pad opened, and it is closed
+    /// again. Nothing when SDL cannot open it.
+    static std::optional<PadFacts> FactsOfIndex(int index);
 
 private:
-    explicit SdlJoystickDevice(IDirectInput8A& owner, bool map_controllers);
+    SdlJoystickDevice(IDirectInput8A& owner, PadPresenter& presenter);
     ~SdlJoystickDevice() override;
 
     // The backend's part of DeviceBase:
@@ -89,6 +110,7 @@ private:
     void Attach(SDL_Joystick* joystick, SDL_GameController* controller, WinePadShape shape);
     void Detach();
     void ReadGamepad(DIJOYSTATE& state) const;
+    void ReadHidReport(DIJOYSTATE& state) const;
     /// Notices an unplugged pad; true while the pad is present.
     bool CheckPresent();
     /// Opens a re-plugged pad (see the file comment); true on success.
@@ -98,7 +120,7 @@ private:
     SDL_Joystick* joystick_ = nullptr;  // null while the pad is away
     // Open (and owning joystick_) for the game-controller shape only.
     SDL_GameController* controller_ = nullptr;
-    const bool map_controllers_;
+    PadPresenter& presenter_;
     WinePadShape shape_ = WinePadShape::Joystick;
     ButtonLabelStyle labels_ = ButtonLabelStyle::None;
     SDL_JoystickID instance_id_ = -1;

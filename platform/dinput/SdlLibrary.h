@@ -29,6 +29,8 @@
     X(JoystickGetButton) \
     X(JoystickGetDeviceGUID) \
     X(JoystickGetDeviceInstanceID) \
+    X(JoystickGetDeviceProduct) \
+    X(JoystickGetDeviceVendor) \
     X(JoystickGetGUID) \
     X(JoystickGetHat) \
     X(JoystickInstanceID) \

@@ -21,7 +21,19 @@ enum class WinePadShape {
     JoystickGamepad,
     /// A game controller read through SDL's mapping (kGamepadButtonOrder).
     GameController,
+    /// A DualShock 4 as its own HID report numbers it (PadPresentation.h):
+    /// 14 buttons, square, cross, circle, triangle, L1, R1, L2, R2, Share,
+    /// Options, L3, R3, PS, touchpad click.
+    DualShock4Hid,
+    /// A DualSense likewise: the same 14 (Create for Share), then mute.
+    DualSenseHid,
+    /// Not offered to the game at all.
+    Hidden,
 };
+
+/// Buttons of the HID shapes.
+inline constexpr unsigned kDualShock4HidButtons = 14;
+inline constexpr unsigned kDualSenseHidButtons = 15;
 
 /// Buttons, axes and hats of every gamepad shape: X, Y, Z, Rx, Ry (the two
 /// triggers share Z) and one point-of-view hat.

@@ -1,47 +1,49 @@
-// The player's Wine prefix and the one option of it that changes how the
-// game numbers its pads: "Map Controllers" of Wine's joystick bus driver,
-// which with dword 0 turns the game-controller path off (WinePadShape.h).
+// Which Wine prefix the game in the current folder runs in, when no Steam
+// library says (SteamApp.h). Wine keeps its settings there, among them those
+// of its joystick bus driver (WinebusOptions.h).
 //
-// The prefix is read, never written: its system.reg is read as bytes, and a
-// file that is missing, unreadable, not a regular file, huge or malformed
-// leaves Wine's default (the game-controller path on).
+// Looked for in this order, each found prefix adopted only when it belongs to
+// the user who runs the tool, as Wine refuses any other:
+// 1. the nearest folder at or above the game folder that holds both a
+//    drive_c folder and a system.reg file, on the path as the player gave it
+//    and then on its physical path (a game reached through a link into a
+//    prefix, or one inside a prefix reached through a link);
+// 2. a known prefix ($WINEPREFIX, then ~/.wine) one of whose drives
+//    (dosdevices/<letter>:, other than the one for /) leads to the game
+//    folder or above it;
+// 3. $WINEPREFIX when set and not empty, else ~/.wine.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
+#include <vector>
 
-/// A system.reg larger than this is not read (Wine's defaults then hold).
-inline constexpr std::size_t kMaxRegistryBytes = 32u << 20;
+enum class PrefixSource {
+    None,        // no prefix: Wine's defaults
+    GameFolder,  // at or above the game folder
+    Drive,       // a known prefix's drive leads to the game folder
+    Variable,    // $WINEPREFIX
+    Home,        // ~/.wine
+    Steam,       // the compatdata of the game's Steam app (SteamApp.h)
+};
 
-/// The registry is read through one buffer of this size, whatever its size
-/// (a prefix's system.reg is 1.5 MB and more): a longer line is read in
-/// pieces, as the same line.
-inline constexpr std::size_t kRegistryReadBytes = 64u << 10;
+struct FoundPrefix {
+    std::string path;  // empty for PrefixSource::None
+    PrefixSource source = PrefixSource::None;
+    friend bool operator==(const FoundPrefix&, const FoundPrefix&) = default;
+};
 
-/// The prefix the game in `game_folder` runs in: the nearest ancestor of
-/// `game_folder` (itself included) that holds both a `drive_c` folder and a
-/// `system.reg` file; else `wineprefix` (the WINEPREFIX variable) when set
-/// and not empty; else `home`/.wine when `home` is set and not empty; else
-/// an empty string (no prefix: Wine's defaults). `game_folder` should be
-/// absolute; a relative one is searched only as far as it goes. Never fails.
-std::string FindWinePrefix(const std::string& game_folder, const char* wineprefix,
+/// The prefix of the game whose folder is reached by the absolute paths
+/// `game_paths` (the path as given first, then the physical one), by the
+/// rules of the file comment; `wineprefix` and `home` are the variables (null
+/// when unset). A folder counts as the user's when the effective user owns
+/// it. Never fails; reads no file but folder entries and links.
+FoundPrefix FindWinePrefix(const std::vector<std::string>& game_paths, const char* wineprefix,
                            const char* home);
 
-/// Whether Wine maps game controllers by the registry text `system_reg`
-/// (the bytes of a prefix's system.reg): false only when the text is a Wine
-/// registry file whose key [System\\CurrentControlSet\\Services\\winebus]
-/// holds "Map Controllers"=dword:00000000 (names compared without regard to
-/// case; the last such value counts). Any other text, value or value type
-/// answers true, Wine's default.
-bool RegistryMapsControllers(std::string_view system_reg);
+/// The paths of the current folder: the one the PWD variable names when it
+/// is absolute and leads to the same folder, then the physical one (once
+/// when they are the same). Empty when the current folder cannot be told.
+std::vector<std::string> CurrentFolderPaths();
 
-/// RegistryMapsControllers for `prefix`/system.reg; true (the default) for
-/// an empty prefix and for a file that cannot be read whole within
-/// kMaxRegistryBytes or is not a regular file. Opens the file read-only and
-/// never waits on it.
-bool PrefixMapsControllers(const std::string& prefix);
-
-/// PrefixMapsControllers for the prefix of the current directory (the game
-/// folder), with the WINEPREFIX and HOME of the environment.
-bool WineMapsControllersHere();
+/// Whether `folder` belongs to the effective user (and exists).
+bool OwnedByUser(const std::string& folder);

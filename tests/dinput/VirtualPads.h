@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dinput/DInputTypes.h"
+#include "platform/dinput/DirectInput8Create.h"
 #include "platform/dinput/IDirectInput8A.h"
 #include "platform/dinput/IDirectInputDevice8A.h"
 
@@ -97,13 +98,18 @@ DeviceRef OpenPad(IDirectInput8A& input, const GUID& instance);
 HRESULT ReadPad(IDirectInputDevice8A& pad, DIJOYSTATE& state);
 
 /// Tests that attach virtual pads. Skipped where real pads are attached, since
-/// they would be enumerated before the virtual ones.
+/// they would be enumerated before the virtual ones. The pads are numbered as
+/// Wine 9.0 and older show them (every pad through SDL) unless a test
+/// chooses another runtime (RuntimeChoice), so that no test depends on the
+/// Wine installed, and none starts it to ask for its version.
 class SdlPadTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        DInputSetRuntimeChoice(RuntimeChoice::WineUpTo9_0);
         ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
     }
+    void TearDown() override { DInputSetRuntimeChoice(RuntimeChoice::Detected); }
 
     SdlJoysticks sdl_;
 };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/dinput/WinePrefix.h"
+#include "platform/dinput/WinebusOptions.h"
 #include "tests/dinput/VirtualPads.h"
 #include "tests/dinput/WineEnvironment.h"
 
@@ -52,8 +53,9 @@ TEST_P(FindPrefixTest, FindsTheNearestPrefix) {
     std::optional<std::string> wineprefix, home;
     if (c.wineprefix) wineprefix = expand(*c.wineprefix);
     if (c.home) home = expand(*c.home);
-    EXPECT_EQ(FindWinePrefix(game, wineprefix ? wineprefix->c_str() : nullptr,
-                             home ? home->c_str() : nullptr),
+    EXPECT_EQ(FindWinePrefix({game}, wineprefix ? wineprefix->c_str() : nullptr,
+                             home ? home->c_str() : nullptr)
+                  .path,
               expand(c.want));
 }
 
@@ -96,7 +98,7 @@ void PrintTo(const RegistryCase& c, std::ostream* os) { *os << c.name; }
 class RegistryTest : public ::testing::TestWithParam<RegistryCase> {};
 
 TEST_P(RegistryTest, OnlyADwordZeroInTheBusKeyTurnsMappingOff) {
-    EXPECT_EQ(RegistryMapsControllers(GetParam().text), GetParam().maps);
+    EXPECT_EQ(RegistryWinebusOptions(GetParam().text).map_controllers, GetParam().maps);
 }
 
 // A registry whose bus key holds `value_line` after a line longer than the
@@ -130,9 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"ShortZero", SystemRegWithBusValue("\"map controllers\"=dword:0"), false},
         RegistryCase{"CrLfLines", WithCrLf(SystemRegWithBusValue(kMapOff)), false},
         RegistryCase{"StringValue", SystemRegWithBusValue("\"Map Controllers\"=\"0\""), true},
-        RegistryCase{"BrokenDword", SystemRegWithBusValue("\"Map Controllers\"=dword:0x0"), true},
-        RegistryCase{"TooManyDigits", SystemRegWithBusValue("\"Map Controllers\"=dword:000000000"),
-                     true},
+        // Wine reads a dword's digits as C's strtoul does.
+        RegistryCase{"HexPrefixedDword", SystemRegWithBusValue("\"Map Controllers\"=dword:0x0"),
+                     false},
+        RegistryCase{"NineDigits", SystemRegWithBusValue("\"Map Controllers\"=dword:000000000"),
+                     false},
         // The same value under another key does not count.
         RegistryCase{"OtherKeyOnly",
                      "WINE REGISTRY Version 2\n"
@@ -155,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"ValueWithALongBlankTail",
                      AfterALongLine(MapOffPaddedTo(kRegistryReadBytes + 9)), false},
         RegistryCase{"ValueWithJunkAfterALongBlankTail",
-                     AfterALongLine(MapOffPaddedTo(kRegistryReadBytes + 9) + "x"), true},
+                     AfterALongLine(MapOffPaddedTo(kRegistryReadBytes + 9) + "x"), false},
         // The '\r' of a CR LF line that fills the buffer exactly is still its end.
         RegistryCase{"CrLfRightAtTheBufferEnd",
                      AfterALongLine(MapOffPaddedTo(kRegistryReadBytes - 1) + "\r"), false},
@@ -173,10 +177,11 @@ protected:
 };
 
 TEST_F(PrefixFileTest, MissingPrefixOrFileKeepsTheDefault) {
-    EXPECT_TRUE(PrefixMapsControllers(""));
-    EXPECT_TRUE(PrefixMapsControllers(temp_.Path() + "/nothing-here"));
-    EXPECT_TRUE(PrefixMapsControllers(temp_.MakeFolder("no-reg")));
-    EXPECT_FALSE(PrefixMapsControllers(temp_.MakePrefix("pfx", SystemRegWithBusValue(kMapOff))));
+    EXPECT_TRUE(PrefixWinebusOptions("").map_controllers);
+    EXPECT_TRUE(PrefixWinebusOptions(temp_.Path() + "/nothing-here").map_controllers);
+    EXPECT_TRUE(PrefixWinebusOptions(temp_.MakeFolder("no-reg")).map_controllers);
+    EXPECT_FALSE(PrefixWinebusOptions(temp_.MakePrefix("pfx", SystemRegWithBusValue(kMapOff)))
+                     .map_controllers);
 }
 
 TEST_F(PrefixFileTest, FileIsOnlyRead) {
@@ -185,7 +190,7 @@ TEST_F(PrefixFileTest, FileIsOnlyRead) {
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    EXPECT_FALSE(PrefixMapsControllers(prefix));
+    EXPECT_FALSE(PrefixWinebusOptions(prefix).map_controllers);
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
@@ -201,26 +206,27 @@ TEST_F(PrefixFileTest, HugeFileIsNotRead) {
     const std::string prefix = temp_.MakePrefix("pfx", SystemRegWithBusValue(kMapOff));
     // Sparse: the size is past the bound, the disk holds only the text.
     std::filesystem::resize_file(prefix + "/system.reg", kMaxRegistryBytes + 1);
-    EXPECT_TRUE(PrefixMapsControllers(prefix));
+    EXPECT_TRUE(PrefixWinebusOptions(prefix).map_controllers);
     std::filesystem::resize_file(prefix + "/system.reg", kMaxRegistryBytes);
-    EXPECT_FALSE(PrefixMapsControllers(prefix));  // at the bound it is still read
+    EXPECT_FALSE(PrefixWinebusOptions(prefix).map_controllers);  // at the bound it is still read
 }
 
 TEST_F(PrefixFileTest, FifoOrFolderInTheFilesPlaceIsNeitherReadNorWaitedOn) {
     const std::string fifo = temp_.MakeFolder("fifo");
     temp_.MakeFolder("fifo/drive_c");
     ASSERT_EQ(::mkfifo((fifo + "/system.reg").c_str(), 0600), 0);
-    EXPECT_TRUE(PrefixMapsControllers(fifo));  // returns at once: no writer ever comes
+    EXPECT_TRUE(
+        PrefixWinebusOptions(fifo).map_controllers);  // returns at once: no writer ever comes
     const std::string folder = temp_.MakeFolder("folder");
     temp_.MakeFolder("folder/system.reg");
-    EXPECT_TRUE(PrefixMapsControllers(folder));
+    EXPECT_TRUE(PrefixWinebusOptions(folder).map_controllers);
 }
 
 TEST_F(PrefixFileTest, UnreadableFileKeepsTheDefault) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     const std::string prefix = temp_.MakePrefix("pfx", SystemRegWithBusValue(kMapOff));
     ASSERT_EQ(::chmod((prefix + "/system.reg").c_str(), 0), 0);
-    EXPECT_TRUE(PrefixMapsControllers(prefix));
+    EXPECT_TRUE(PrefixWinebusOptions(prefix).map_controllers);
 }
 
 // --- the prefix through the SDL backend -----------------------------------------
