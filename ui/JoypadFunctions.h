@@ -34,6 +34,15 @@ struct JoypadFunction {
 /// captured).
 constexpr bool UsableJoypad(std::int32_t buttons) { return buttons >= 4; }
 
+/// The game's joystick state carries buttons 0 to 31: a pad's further
+/// buttons can never fire a function, so no list offers them.
+inline constexpr std::int32_t kGameButtons = 32;
+
+/// The buttons the lists offer of a first joypad with `buttons` buttons.
+constexpr std::int32_t ListedButtons(std::int32_t buttons) {
+    return buttons < kGameButtons ? buttons : kGameButtons;
+}
+
 // The captions and names are source texts of the window's translation.
 inline constexpr auto kJoypadFunctions = std::to_array<JoypadFunction>({
     {"SHOT", &GameSettings::SHOT, &Ui_TForm1::ShotButtonBox, &Ui_TForm1::ShotSettingBox,

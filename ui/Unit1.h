@@ -172,6 +172,9 @@ private:
     /// Says that the first joypad has too few buttons to be used and counts
     /// it as none (JoypadCount 0).
     void RefuseSmallJoypad();
+    /// The pane's lines on the runtime the numbers follow and on the pads
+    /// the game cannot see (ui/PadRuntimeText.h), when any pad is attached.
+    void ReportPadRuntime();
     void ShowJoypadSettings();
     /// How the lists and the live caption name button `button` (0-based) of
     /// the first joypad: "ボタン3", or "ボタン3 (X)" where the joypad is a

@@ -68,7 +68,7 @@ void TForm1::Timer1Timer(TObject*) {
     }
     if (JoypadCount <= 0) return;
 
-    switch (Capture.Press(ReadFirstPad(), Input.GetButtonCount(0))) {
+    switch (Capture.Press(ReadFirstPad(), sorvane::ui::ListedButtons(Input.GetButtonCount(0)))) {
         case Capture_t::Tick::kNothing:
             return;
         case Capture_t::Tick::kDuplicate:

@@ -5,10 +5,13 @@
 // buttons beside the numbers ("ボタン1 (A)"), so that a player finds the
 // button the game means; the numbers stay the game's, and the file, the log
 // and the pane keep plain numbers.
+#include <QDir>
 #include <QString>
 
+#include "platform/dinput/DirectInput8Create.h"
 #include "ui/HInstance.h"
 #include "ui/JoypadFunctions.h"
+#include "ui/PadRuntimeText.h"
 #include "ui/Unit1.h"
 
 using sorvane::ui::kJoypadFunctions;
@@ -22,6 +25,17 @@ void TForm1::DetectJoypads() {
     } else if (!sorvane::ui::UsableJoypad(Input.GetButtonCount(0))) {
         RefuseSmallJoypad();
     }
+    ReportPadRuntime();
+}
+
+void TForm1::ReportPadRuntime() {
+#ifndef _WIN32
+    PadRuntimeReport report;
+    if (!DInputPadRuntime(report)) return;
+    if (Input.GetJoystickCount() == 0 && report.hidden.empty()) return;
+    AppendMessage(sorvane::ui::RuntimeLine(report, QDir::homePath()));
+    for (const QString& line : sorvane::ui::HiddenPadLines(report)) AppendMessage(line);
+#endif
 }
 
 void TForm1::RefuseSmallJoypad() {
@@ -35,7 +49,7 @@ void TForm1::ShowJoypadSettings() {
         return;
     }
     for (const auto& function : kJoypadFunctions) (this->*function.list)->clear();
-    const std::int32_t buttons = Input.GetButtonCount(0);
+    const std::int32_t buttons = sorvane::ui::ListedButtons(Input.GetButtonCount(0));
     for (std::int32_t i = 0; i < buttons; ++i) {
         const QString text = ButtonText(i);
         for (const auto& function : kJoypadFunctions) (this->*function.list)->addItem(text);

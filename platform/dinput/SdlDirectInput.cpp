@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -40,6 +41,10 @@ std::optional<WineVersion> g_wine_version;
 
 RuntimeChoice g_choice = RuntimeChoice::Detected;
 std::optional<PadRuntimeReport> g_report;
+
+// Steam's own gamepad, which stands in for a pad Steam Input takes.
+constexpr std::uint16_t kSteamVirtualVendor = 0x28de;
+constexpr std::uint16_t kSteamVirtualProduct = 0x11ff;
 
 // HID usage of a game pad: generic desktop page, game pad usage.
 constexpr WORD kUsagePageGeneric = 0x01;
@@ -118,22 +123,25 @@ PadPresentation SdlDirectInput::Present(const PadFacts& pad) {
 
 BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
     SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
-    std::array<SDL_JoystickID, kMaxOffered> ids{};
-    const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
-    for (int i = 0; i < count; ++i)
-        ids[static_cast<std::size_t>(i)] = Sdl().JoystickGetDeviceInstanceID(i);
 
+    // Wine's DirectInput offers the pads in the order of their device paths,
+    // HID\VID_vvvv&PID_pppp[&IG_00]\..., which the registry keeps sorted:
+    // by vendor and product as the game sees them, a plain device before a
+    // gamepad of the same ids; pads alike in both keep SDL's order.
+    struct Offer {
+        SDL_JoystickID id;
+        std::uint16_t vendor, product;
+        bool gamepad;
+    };
+    std::array<Offer, kMaxOffered> offers{};
+    std::size_t offered = 0;
     std::vector<HiddenPad> hidden;
     std::vector<std::string> unknown_layout;
-    BOOL answer = DIENUM_CONTINUE;
-    for (int n = 0; n < count && answer == DIENUM_CONTINUE; ++n) {
-        const SDL_JoystickID id = ids[static_cast<std::size_t>(n)];
-        int index = -1;
-        for (int i = 0, now = Sdl().NumJoysticks(); i < now && index < 0; ++i)
-            if (Sdl().JoystickGetDeviceInstanceID(i) == id) index = i;
-        if (index < 0) continue;  // went away during an earlier callback
-
+    const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
+    for (int index = 0; index < count; ++index) {
         const char* name = Sdl().JoystickNameForIndex(index);
+        Offer offer{Sdl().JoystickGetDeviceInstanceID(index), Sdl().JoystickGetDeviceVendor(index),
+                    Sdl().JoystickGetDeviceProduct(index), false};
         if (const std::optional<PadFacts> facts = SdlJoystickDevice::FactsOfIndex(index)) {
             const PadPresentation shown = Present(*facts);
             if (shown.shape == WinePadShape::Hidden) {
@@ -141,23 +149,45 @@ BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* con
                 continue;
             }
             if (shown.unknown_hid_layout) unknown_layout.emplace_back(name != nullptr ? name : "");
+            offer.gamepad = shown.shape == WinePadShape::GameController ||
+                            shown.shape == WinePadShape::JoystickGamepad;
+            if (shown.steam_virtual) {
+                offer.vendor = kSteamVirtualVendor;
+                offer.product = kSteamVirtualProduct;
+            }
         }
+        offers[offered++] = offer;
+    }
+    std::stable_sort(offers.begin(), offers.begin() + static_cast<std::ptrdiff_t>(offered),
+                     [](const Offer& a, const Offer& b) {
+                         if (a.vendor != b.vendor) return a.vendor < b.vendor;
+                         if (a.product != b.product) return a.product < b.product;
+                         return !a.gamepad && b.gamepad;
+                     });
+    if (g_report) {
+        g_report->hidden = std::move(hidden);
+        g_report->unknown_layout = std::move(unknown_layout);
+    }
+
+    for (std::size_t n = 0; n < offered; ++n) {
+        const SDL_JoystickID id = offers[n].id;
+        int index = -1;
+        for (int i = 0, now = Sdl().NumJoysticks(); i < now && index < 0; ++i)
+            if (Sdl().JoystickGetDeviceInstanceID(i) == id) index = i;
+        if (index < 0) continue;  // went away during an earlier callback
+
         DIDEVICEINSTANCEA instance{};
         instance.dwSize = sizeof instance;
         instance.guidInstance = MakeJoystickInstanceGuid(id);
         instance.guidProduct = GuidFromBytes(Sdl().JoystickGetDeviceGUID(index).data);
         instance.dwDevType = DI8DEVTYPE_GAMEPAD;
-        CopyName(instance.tszInstanceName, name);
-        CopyName(instance.tszProductName, name);
+        CopyName(instance.tszInstanceName, Sdl().JoystickNameForIndex(index));
+        CopyName(instance.tszProductName, Sdl().JoystickNameForIndex(index));
         instance.wUsagePage = kUsagePageGeneric;
         instance.wUsage = kUsageGamePad;
-        answer = callback(&instance, context);
+        if (callback(&instance, context) == DIENUM_STOP) return DIENUM_STOP;
     }
-    if (answer == DIENUM_CONTINUE && g_report) {
-        g_report->hidden = std::move(hidden);
-        g_report->unknown_layout = std::move(unknown_layout);
-    }
-    return answer;
+    return DIENUM_CONTINUE;
 }
 
 SdlDirectInput::~SdlDirectInput() { SdlJoystickSubsystem::Stop(); }

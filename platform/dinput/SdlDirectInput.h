@@ -56,9 +56,11 @@ public:
     /// DIERR_OUTOFMEMORY. *device is null on failure.
     HRESULT CreateDevice(REFGUID guid, IDirectInputDevice8A** device, void* outer) override;
 
-    /// DI8DEVCLASS_GAMECTRL: the attached joysticks the game sees, in SDL's
-    /// order (at most 64), each with an instance GUID that names that
-    /// attachment of the pad; the others are named in LastReport.
+    /// DI8DEVCLASS_GAMECTRL: the attached joysticks the game sees (at most
+    /// 64; the others are named in LastReport) in the order Wine's
+    /// DirectInput offers them: by vendor and product id as the game sees
+    /// them, a plain pad before a gamepad of the same ids, else in SDL's
+    /// order. Each has an instance GUID that names that attachment of the pad.
     /// Every device offered is attached, so the flags change nothing. Pads
     /// plugged in or out during the callbacks are not offered / are skipped.
     /// The keyboard is created by GUID_SysKeyboard and never enumerated.

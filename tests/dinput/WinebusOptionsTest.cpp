@@ -90,8 +90,8 @@ TEST_P(WinebusGoldenTest, ReadsWhatWineReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WinebusGoldenTest, ::testing::ValuesIn(ReadTable()),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<GoldenCase>& param) {
+                             return param.param.name;
                          });
 
 }  // namespace
