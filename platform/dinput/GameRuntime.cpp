@@ -12,6 +12,10 @@ constexpr std::size_t kMaxVersionFileBytes = 4096;
 }  // namespace
 
 std::string LaunchOptionValue(const std::string& options, const std::string& name) {
+    // Only the words before %command% set the game's environment: Steam
+    // hands those after it, and all of them when it is missing, to the game
+    // as arguments. As in a shell, the last of several assignments counts.
+    std::string value;
     std::size_t at = 0;
     while (at < options.size()) {
         while (at < options.size() && (options[at] == ' ' || options[at] == '\t')) ++at;
@@ -33,9 +37,10 @@ std::string LaunchOptionValue(const std::string& options, const std::string& nam
                 word += c;
             }
         }
+        if (word == "%command%") return value;
         if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 &&
             word[name.size()] == '=')
-            return word.substr(name.size() + 1);
+            value = word.substr(name.size() + 1);
     }
     return std::string();
 }

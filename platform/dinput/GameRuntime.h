@@ -51,8 +51,10 @@ GameRuntime FindGameRuntime(const std::vector<std::string>& game_paths, const ch
                             const char* home);
 
 /// The value of `name`=value among the words of Steam launch options
-/// `options` ("PROTON_ENABLE_HIDRAW=0x054C/0x0CE6 %command%"); "" when not
-/// given. Quotes around a word or its value are dropped.
+/// `options` before %command% ("PROTON_ENABLE_HIDRAW=0x054C/0x0CE6
+/// %command%"), the last one when several; "" when not given there (words
+/// after %command%, or without it, are the game's arguments). Quotes around
+/// a word or its value are dropped.
 std::string LaunchOptionValue(const std::string& options, const std::string& name);
 
 /// The player's word on the runtime, where the look-up guesses wrong: kept

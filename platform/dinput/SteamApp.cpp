@@ -151,10 +151,12 @@ std::string Unquoted(std::string_view text) {
 
 // The player's settings of a Steam app in localconfig.vdf: its launch
 // options and whether Steam Input takes a PlayStation pad. The first account
-// that has settings for the app wins.
+// that has settings for the app wins; when none has, the app runs with
+// Steam's defaults, and the first account's PlayStation setting decides.
 void ReadAppSettings(const std::string& root, SteamApp& app) {
     const std::string id = std::to_string(app.appid);
     std::string text;
+    std::optional<std::string> first_ps_support;
     for (const std::string& config : UserConfigFolders(root)) {
         if (!ReadBoundedFile(config + "/localconfig.vdf", kMaxSteamFileBytes, text)) continue;
         bool any = false;
@@ -175,10 +177,12 @@ void ReadAppSettings(const std::string& root, SteamApp& app) {
             }
             return true;
         });
+        if (!first_ps_support) first_ps_support = ps_support;
         if (!any) continue;
         app.steam_input_ps = per_app == "2" || (per_app != "0" && ps_support != "0");
         return;
     }
+    if (first_ps_support) app.steam_input_ps = *first_ps_support != "0";
 }
 
 // The compatdata folder of `appid`: beside the game's library first, then

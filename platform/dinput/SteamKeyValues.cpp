@@ -46,6 +46,10 @@ public:
             if (c == '{') return ++at_, Token{Kind::Open, {}, false};
             if (c == '}') return ++at_, Token{Kind::Close, {}, false};
             if (c == '"') return Quoted();
+            // No text file holds a NUL: this is binary data (and strchr
+            // would take the NUL for a stop character, so no bare token could
+            // ever get past it).
+            if (c == '\0') return {Kind::Bad, {}, false};
             return Bare();
         }
     }
@@ -73,7 +77,9 @@ private:
     }
     Token Bare() {
         const std::size_t begin = at_;
-        while (at_ < text_.size() && std::strchr(" \t\r\n{}\"", text_[at_]) == nullptr) ++at_;
+        while (at_ < text_.size() && text_[at_] != '\0' &&
+               std::strchr(" \t\r\n{}\"", text_[at_]) == nullptr)
+            ++at_;
         return {Kind::String, text_.substr(begin, at_ - begin), false};
     }
 
