@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -56,9 +57,8 @@ char16_t LowerUnit(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-std::u16string Lowered(std::u16string text) {
+void Lower(std::u16string& text) {
     for (char16_t& c : text) c = LowerUnit(c);
-    return text;
 }
 
 // Wine's parse_strW: the text up to the unescaped `end` character, escapes
@@ -151,10 +151,10 @@ std::optional<std::size_t> ParseStrW(std::string_view text, char end, std::u16st
     return std::nullopt;
 }
 
-// C's strtoul(text, NULL, 16) on a 64-bit system, kept to 32 bits as Wine
+// C's strtoul(text, &end, 16) on a 64-bit system, kept to 32 bits as Wine
 // stores a dword: blanks, a sign, an optional 0x, then hex digits; no digit
-// gives 0, an overflow ULONG_MAX.
-std::uint32_t StrToUl16(std::string_view text) {
+// gives 0 (and `end` 0), an overflow ULONG_MAX.
+std::uint32_t StrToUl16(std::string_view text, std::size_t* end = nullptr) {
     std::size_t i = 0;
     while (i < text.size() && (IsSpace(text[i]) || text[i] == '\n')) ++i;
     bool negative = false;
@@ -164,13 +164,28 @@ std::uint32_t StrToUl16(std::string_view text) {
         i += 2;
     unsigned long long value = 0;
     bool overflow = false;
+    const std::size_t digits = i;
     for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
         if (value > (ULLONG_MAX >> 4)) overflow = true;
         value = value * 16 + static_cast<unsigned>(HexDigit(text[i]));
     }
+    if (end != nullptr) *end = i > digits ? i : 0;
     if (overflow) return 0xFFFFFFFFu;
     if (negative) value = 0 - value;
     return static_cast<std::uint32_t>(value);
+}
+
+// The data of a "hex(N):" tag: where its bytes begin and N, as Wine's
+// get_data_type reads it (strtoul's end must be followed by "):"; "hex():"
+// is type 0); nothing when the tag is malformed.
+std::optional<std::pair<std::size_t, std::uint32_t>> HexTypeTag(std::string_view data) {
+    constexpr std::string_view kOpen = "hex(";
+    if (data.substr(0, kOpen.size()) != kOpen) return std::nullopt;
+    std::size_t end = 0;
+    const std::uint32_t type = StrToUl16(data.substr(kOpen.size()), &end);
+    end += kOpen.size();
+    if (data.substr(end, 2) != "):") return std::nullopt;
+    return std::pair{end + 2, type};
 }
 
 struct RegValue {
@@ -195,7 +210,8 @@ class HexData {
 public:
     enum class State { Start, InRun, AfterByte, AfterComma, Tail, Continued, Error };
 
-    explicit HexData(RegValue& value) : value_(value) {}
+    /// Fills `value` (null: only follows the data to its end).
+    explicit HexData(RegValue* value) : value_(value) {}
 
     void Feed(std::string_view text) {
         for (const char c : text) {
@@ -253,8 +269,10 @@ private:
             state_ = State::Error;
             return false;
         }
-        if (value_.data.size() < kMaxKeptData) value_.data += static_cast<char>(run_);
-        ++value_.length;
+        if (value_ != nullptr) {
+            if (value_->data.size() < kMaxKeptData) value_->data += static_cast<char>(run_);
+            ++value_->length;
+        }
         state_ = State::AfterByte;
         return true;
     }
@@ -273,7 +291,7 @@ private:
         state_ = c == '\\' ? State::Continued : State::Error;
     }
 
-    RegValue& value_;
+    RegValue* value_;
     State state_ = State::Start;
     unsigned run_ = 0;
 };
@@ -346,16 +364,20 @@ public:
         }
     }
 
+    /// Whether empty lines matter now: the header line, or hex data going
+    /// on over lines.
+    bool NeedsEveryLine() const { return first_ || hex_.has_value(); }
+
     WinebusOptions Options() const;
 
 private:
     void Key(std::string_view rest) {
-        std::u16string name;
+        std::u16string& name = name_;
         if (!ParseStrW(rest, ']', name)) {
             kind_ = KeyKind::None;  // "Malformed key": its values have no key
             return;
         }
-        name = Lowered(std::move(name));
+        Lower(name);
         values_ = nullptr;
         if (name == kCurrentControlSet) {
             kind_ = KeyKind::ControlSetLink;
@@ -405,7 +427,8 @@ private:
     }
 
     void Value(std::string_view line, bool whole) {
-        std::u16string name;
+        std::u16string& name = name_;
+        name.clear();
         std::size_t at = 1;
         if (line.front() == '"') {
             const std::optional<std::size_t> used = ParseStrW(line.substr(1), '"', name);
@@ -418,11 +441,23 @@ private:
         while (at < line.size() && IsSpace(line[at])) ++at;
         const std::string_view data = line.substr(at);
 
-        RegValue scratch;
-        RegValue* value = &scratch;
-        if (const std::u16string lower = Lowered(name); Kept(lower)) value = &(*values_)[lower];
-        *value = RegValue{};
+        Lower(name);
         auto starts = [&data](std::string_view tag) { return data.substr(0, tag.size()) == tag; };
+        if (!Kept(name)) {
+            // Only hex data can go on over the next line.
+            std::size_t hex_at = 4;
+            if (const auto tag = HexTypeTag(data))
+                hex_at = tag->first;
+            else if (!starts("hex:"))
+                return;
+            hex_value_ = nullptr;
+            hex_.emplace(nullptr);
+            hex_->Feed(data.substr(hex_at));
+            if (whole) EndHexLine();
+            return;
+        }
+        RegValue* value = &(*values_)[name];
+        *value = RegValue{};
         auto string_value = [&](std::size_t tag, std::uint32_t type) {
             std::u16string text;
             if (!ParseStrW(data.substr(tag), '"', text)) return Malformed(*value);
@@ -447,19 +482,15 @@ private:
         if (starts("hex:")) {
             value->type = kRegBinary;
             hex_at = 4;
-        } else if (starts("hex(")) {
+        } else if (const auto tag = HexTypeTag(data)) {
             // hex(N): any type N, its data as bytes.
-            std::size_t end = 4;
-            while (end < data.size() && data[end] != ')') ++end;
-            if (end >= data.size() || data.substr(end, 2) != "):") return Malformed(*value);
-            value->type = StrToUl16(data.substr(4, end - 4));
-            hex_at = end + 2;
+            value->type = tag->second;
+            hex_at = tag->first;
         } else {
             return Malformed(*value);
         }
-        hex_value_ = value == &scratch ? nullptr : value;
-        hex_scratch_ = RegValue{};
-        hex_.emplace(hex_value_ != nullptr ? *hex_value_ : hex_scratch_);
+        hex_value_ = value;
+        hex_.emplace(value);
         hex_->Feed(data.substr(hex_at));
         if (whole) EndHexLine();
     }
@@ -494,8 +525,8 @@ private:
     BusValues literal_;  // under System\CurrentControlSet as a plain key
     BusValues linked_;   // under System\ControlSet001
     std::optional<HexData> hex_;
-    RegValue* hex_value_ = nullptr;
-    RegValue hex_scratch_;
+    RegValue* hex_value_ = nullptr;  // the kept value the hex data goes to
+    std::u16string name_;            // the name being read, its buffer reused
 };
 
 // winebus's check_bus_option: a REG_DWORD that fits its four-byte buffer.
@@ -612,8 +643,14 @@ std::optional<std::uint64_t> ReadLines(Read read, RegistryReader& reader) {
         total += static_cast<std::uint64_t>(got);
         const std::string_view bytes(buffer.data(), held + static_cast<std::size_t>(got));
         std::size_t from = 0;
-        for (const char* end; (end = static_cast<const char*>(std::memchr(
-                                   bytes.data() + from, '\n', bytes.size() - from))) != nullptr;) {
+        for (;;) {
+            // Runs of empty lines, the bulk of a file of blank lines, are
+            // passed over here where nothing waits for a line.
+            if (line_start && !reader.NeedsEveryLine())
+                while (from < bytes.size() && bytes[from] == '\n') ++from;
+            const auto* end = static_cast<const char*>(
+                std::memchr(bytes.data() + from, '\n', bytes.size() - from));
+            if (end == nullptr) break;
             const auto at = static_cast<std::size_t>(end - bytes.data());
             give(bytes.substr(from, at - from), true);
             from = at + 1;
