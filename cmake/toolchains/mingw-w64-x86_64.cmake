@@ -20,5 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Test programs (and GoogleTest's discovery of their cases) run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs (and GoogleTest's discovery of their cases) run through Wine,
+# in a prefix of the build tree's own unless the session chose one: a test
+# run must never create or boot the user's ~/.wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh
+    ${CMAKE_BINARY_DIR}/wine-prefix)

@@ -21,6 +21,7 @@
 #include "platform/vcl/SelectDirectory.h"
 #include "platform/vcl/TRadioGroup.h"
 #include "settings/GameSettings.h"
+#include "tests/ui/SettingRowPrinter.h"
 #include "tests/ui/WindowFixture.h"
 #include "tests/ui/WindowTexts.h"
 #include "ui/GameFolder.h"

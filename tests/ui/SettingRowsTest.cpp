@@ -11,6 +11,7 @@
 #include "platform/vcl/TRadioGroup.h"
 #include "platform/vcl/TTrackBar.h"
 #include "settings/GameSettings.h"
+#include "tests/ui/SettingRowPrinter.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/SettingControls.h"
 #include "ui/Unit1.h"
@@ -72,6 +73,9 @@ const GameSettingField& OtherRow(const GameSettingField& row) {
 
 class SettingRowsTest : public WindowTest, public ::testing::WithParamInterface<GameSettingField> {
 protected:
+    // Its assertion only ends StartWith: callers wrap it in
+    // ASSERT_NO_FATAL_FAILURE, so a row without its control stops the test
+    // with that message instead of reaching for the control.
     void StartWith(const std::vector<std::pair<std::string, std::string>>& file) {
         if (!file.empty()) WriteInf(file);
         AttachPads({kPadButtons});
@@ -83,14 +87,14 @@ protected:
 
 TEST_P(SettingRowsTest, ValueInTheFileShowsInItsControl) {
     const GameSettingField& row = GetParam();
-    StartWith({{row.key, std::to_string(FileValue(row))}});
+    ASSERT_NO_FATAL_FAILURE(StartWith({{row.key, std::to_string(FileValue(row))}}));
     EXPECT_EQ(ValueInControl(*Form1, row, -99), FileValue(row)) << row.key;
     EXPECT_FALSE(Form1->Modified);
 }
 
 TEST_P(SettingRowsTest, UsersChangeMarksTheSettingsAndIsSaved) {
     const GameSettingField& row = GetParam();
-    StartWith({{row.key, std::to_string(FileValue(row))}});
+    ASSERT_NO_FATAL_FAILURE(StartWith({{row.key, std::to_string(FileValue(row))}}));
     const std::int32_t changed = ChangeAsTheUser(row);
     EXPECT_EQ(ValueInControl(*Form1, row, -99), changed) << row.key;
     EXPECT_TRUE(Form1->Modified) << row.key << ": its control does not mark a change";
@@ -104,7 +108,8 @@ TEST_P(SettingRowsTest, UsersChangeMarksTheSettingsAndIsSaved) {
 TEST_P(SettingRowsTest, AnotherProgramsChangeSurvivesASaveOfAnotherRow) {
     const GameSettingField& row = GetParam();
     const GameSettingField& other = OtherRow(row);
-    StartWith({});
+    ASSERT_NO_FATAL_FAILURE(StartWith({}));
+    ASSERT_EQ(U8(ControlFault(*Form1, other)), "") << other.key;
     // The user's edit comes first, so the window does not simply reload.
     ClickItem(qobject_cast<TRadioGroup*>(ControlOf(*Form1, other)), other.high);
     ASSERT_TRUE(Form1->Modified);
