@@ -186,7 +186,11 @@ build_chroot() {
   mount_at "$build/src" --bind "$repo" && mount -o remount,bind,ro "$build/src" || return 1
 }
 install_deps() {
-  in_chroot "$build" /src/scripts/install-deps.sh
+  in_chroot "$build" /src/scripts/install-deps.sh >"$dir/install-deps.log" 2>&1
+  local rc=$?
+  grep -E '^Installing:' "$dir/install-deps.log"
+  [ $rc -eq 0 ] || tail -n 30 "$dir/install-deps.log"
+  return $rc
 }
 build_ci() {
   # The ci preset with its build tree in the chroot, not in the source.
@@ -246,7 +250,8 @@ start_program() {
   # it did, should it fail.
   in_chroot "$clean" timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     game=$(mktemp -d /tmp/game.XXXXXX)
-    cd "$game" && sorvane-config --log /tmp/sorvane.log "$game" >/tmp/program.out 2>&1 &
+    # C.UTF-8 speaks Japanese, as the C locale does, without Qt warning about it.
+    cd "$game" && LANG=C.UTF-8 sorvane-config --log /tmp/sorvane.log "$game" >/tmp/program.out 2>&1 &
     program=$!
     found=0
     for _ in $(seq 1 600); do
@@ -258,7 +263,8 @@ start_program() {
     [ $found = 1 ] && sleep 2
     import -window root /tmp/window.png
     xwininfo -root -tree | grep -F "Sorvane" | sed "s/^ */  /"
-    kill $program 2>/dev/null; wait $program
+    echo "  face for Japanese: $(fc-match -f "%{family} (%{file})" ":lang=ja")"
+    kill $program 2>/dev/null; wait $program 2>/dev/null
     echo "  program output:"; sed "s/^/    /" /tmp/program.out
     [ $found = 1 ] && [ -z "$(ls -A "$game")" ] || { echo "  no window, or the game folder was written"; exit 1; }'
   local rc=$?
