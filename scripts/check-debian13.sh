@@ -16,12 +16,13 @@
 # Usage (as root): scripts/check-debian13.sh [options] [DIR]
 #   DIR               where the chroots live, never inside the repository
 #                     (default $SORVANE_TRIXIE_DIR, else /var/tmp/sorvane-trixie)
-#   --skip-build      only the clean chroot's install and start
-#   --skip-install    only the build chroot's build and tests
+#   --skip-build      leave out the build chroot's build and tests
+#   --skip-install    leave out the package's install and start
 #   --wine            also set up Wine in the build chroot (a prefix booted
 #                     in /root/.wine) and print its version
-#   --run CMD         after the steps, run CMD in the build chroot (with
-#                     /proc, /dev and the source mounted), e.g. --run 'wine --version'
+#   --run CMD         then run CMD in the build chroot, from the source (mounted
+#                     read-only at /src; /build is the chroot's own), e.g.
+#                     --skip-build --skip-install --run 'wine --version'
 #   --fresh           throw the kept chroots away and bootstrap again
 # The summary lists each step, passed or failed, with its time; the exit
 # status is non-zero when any step failed. Not a step of ./test.sh: it needs
@@ -207,16 +208,17 @@ setup_wine() {
     wine --version
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 && wineserver -w'
 }
-if [ "$skip_build" = 0 ]; then
-  mkdir -p "$build" 2>/dev/null
-  if step "build chroot: mount" build_chroot &&
-    step "build chroot: scripts/install-deps.sh" install_deps &&
-    step "build chroot: ci build (-Werror)" build_ci; then
-    step "build chroot: ci tests (ctest)" test_ci
-    in_chroot "$build" sh -c 'echo "  g++ $(g++ -dumpfullversion), $(clang --version | head -n 1), Qt $(qtpaths6 --qt-version 2>/dev/null)"'
+if [ "$skip_build" = 0 ] || [ "$wine" = 1 ] || [ -n "$run_cmd" ]; then
+  if step "build chroot: mount" build_chroot; then
+    if [ "$skip_build" = 0 ] &&
+      step "build chroot: scripts/install-deps.sh" install_deps &&
+      step "build chroot: ci build (-Werror)" build_ci; then
+      step "build chroot: ci tests (ctest)" test_ci
+      in_chroot "$build" sh -c 'echo "  g++ $(g++ -dumpfullversion), $(clang --version | head -n 1), Qt $(qtpaths6 --qt-version 2>/dev/null)"'
+    fi
+    if [ "$wine" = 1 ]; then step "build chroot: Wine" setup_wine; fi
+    if [ -n "$run_cmd" ]; then step "build chroot: $run_cmd" in_chroot "$build" sh -c "cd /src && $run_cmd"; fi
   fi
-  if [ "$wine" = 1 ]; then step "build chroot: Wine" setup_wine; fi
-  if [ -n "$run_cmd" ]; then step "build chroot: $run_cmd" in_chroot "$build" sh -c "cd /src && $run_cmd"; fi
   leave_chroot "$build"
 fi
 
