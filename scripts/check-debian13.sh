@@ -194,10 +194,11 @@ install_deps() {
   return $rc
 }
 build_ci() {
-  # The ci preset with its build tree in the chroot, not in the source.
+  # The ci preset with its build tree in the chroot, not in the source; make
+  # keeps going past a failed file, so that one run shows every error.
   in_chroot "$build" sh -c "cd /src && nice -n 15 cmake --preset ci -B /build/ci >/build-ci-configure.log 2>&1 ||
       { cat /build-ci-configure.log; exit 1; }
-    nice -n 15 cmake --build /build/ci -j $jobs"
+    nice -n 15 cmake --build /build/ci -j $jobs -- -k"
 }
 test_ci() {
   # As the ci test preset: a case that fails shows its output, 300 s at most each.
