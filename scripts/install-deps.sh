@@ -1,11 +1,44 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages that building, testing and running
 # the tool need. Packages already installed are skipped; nothing is installed
-# when everything is present. Usage: scripts/install-deps.sh [extra packages...]
+# when everything is present. Works on Debian 12 and 13: a package whose name
+# carries the release's LLVM version is named after the release's clang.
+# Usage: scripts/install-deps.sh [extra packages...]
 set -euo pipefail
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+apt_update() {
+  [ "$updated" = 1 ] && return
+  $SUDO apt-get update -qq
+  updated=1
+}
+
+# The major version of the release's default clang (the `clang` package
+# depends on clang-<major>): 14 on Debian 12, 19 on Debian 13. Read from the
+# installed package when there is one, so that a machine with everything in
+# place needs no package lists.
+find_llvm() {
+  local depends
+  depends=$(dpkg-query -W -f='${Depends}' clang 2>/dev/null || true)
+  if [ -z "$depends" ]; then
+    depends=$(apt-cache show clang 2>/dev/null | sed -n 's/^Depends: //p' | head -n 1)
+    if [ -z "$depends" ]; then
+      apt_update
+      depends=$(apt-cache show clang | sed -n 's/^Depends: //p' | head -n 1)
+    fi
+  fi
+  llvm=$(sed -n 's/^clang-\([0-9][0-9]*\).*/\1/p' <<<"$depends")
+}
+find_llvm
+[ -n "$llvm" ] || { echo "install-deps.sh: cannot tell the release's clang version" >&2; exit 1; }
+
 packages=(
-  build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
+  build-essential cmake pkg-config clang clang-format
+  # the sanitizers' and libFuzzer's runtimes of that clang
+  "libclang-rt-$llvm-dev"
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # translations: Qt Linguist's CMake functions, lupdate and lrelease, and
@@ -36,8 +69,5 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+apt_update
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

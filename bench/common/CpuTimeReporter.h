@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/common/RunMeasured.h"
+
 namespace sorvane::bench {
 
 class CpuTimeReporter : public benchmark::ConsoleReporter {
@@ -32,7 +34,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) continue;
+            if (!RunMeasured(run) || run.iterations <= 0) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median)
                 seconds_[run.run_name.str()] =

@@ -24,6 +24,8 @@
 #include <map>
 #include <string>
 
+#include "bench/common/RunMeasured.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,7 +93,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (!sorvane::bench::RunMeasured(run) || run.run_type != Run::RT_Iteration) continue;
             const std::string name = run.benchmark_name();
             // "ColdStart/<label>/iterations:10/manual_time"
             const std::size_t from = name.find('/') + 1;

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, SessionGoingOnAfterAllAsksAgainOnClose) {
     StartWindow();
-    QApplication::setActiveWindow(Form1);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     ClickItem(Form1->WindowSetting, 1);
     Answer({IDNO});
     ASSERT_TRUE(Application->QueryEndSession());

@@ -168,7 +168,8 @@ TEST_F(StartupTest, HintsOnTheSevenGroupsOnly) {
 
 TEST_F(StartupTest, KeysOfTheActiveWindowReachTheInputLayer) {
     StartWindow();
-    QApplication::setActiveWindow(Form1);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     ASSERT_EQ(QApplication::activeWindow(), Form1);
     QTest::keyPress(Form1->SaveButton, Qt::Key_A);
     EXPECT_EQ(DInputHeldKeys()[DIK_A], 0x80);

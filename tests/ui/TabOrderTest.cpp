@@ -89,7 +89,8 @@ class TabOrderTest : public WindowTest, public ::testing::WithParamInterface<Tab
 TEST_P(TabOrderTest, FollowsTheDescribedOrder) {
     AttachPads({10});  // the lists are enabled only with a usable pad
     StartWindow();
-    QApplication::setActiveWindow(Form1);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 60000));
     ShowPageOf(Form1->*GetParam().page);
     // Start on the page tabs, where the window's own order begins.
     Form1->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);

@@ -220,7 +220,8 @@ TEST_F(ApplicationTest, UserInputAfterAnAgreedSessionEndMakesClosesAskAgain) {
         canClose = queries == 1;  // agrees to the end of the session, refuses a close
     };
     Form1::instance->show();
-    QApplication::setActiveWindow(Form1::instance);
+    Form1::instance->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1::instance, 60000));
     ASSERT_TRUE(app->QueryEndSession());
     QTest::keyClick(Form1::instance, Qt::Key_A);
     Form1::instance->Close();

@@ -76,7 +76,7 @@ protected:
             [this] { ++releases; });
         form.resize(100, 100);
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60000));
     }
     void TearDown() override { Application->SetKeyHandler({}, {}); }

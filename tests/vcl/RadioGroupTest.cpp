@@ -181,7 +181,8 @@ TEST(RadioGroupTest, TabStopsOnceAtTheMarkedItemInTheGroupsPlace) {
     QWidget::setTabOrder(second, first);
     QWidget::setTabOrder(first, after);
     window.show();
-    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
     before->setFocus(Qt::TabFocusReason);
 
     auto tab = [] {
