@@ -67,6 +67,61 @@
     </message>
 </context>
 <context>
+    <name>PadRuntimeText</name>
+    <message>
+        <source>バージョン不明</source>
+        <translation>version unknown</translation>
+    </message>
+    <message>
+        <source>プレフィックスなし</source>
+        <translation>no prefix</translation>
+    </message>
+    <message>
+        <source>プレフィックス: %1</source>
+        <translation>prefix: %1</translation>
+    </message>
+    <message>
+        <source>Steam の非 Steam ゲーム %1</source>
+        <translation>non-Steam game %1 in Steam</translation>
+    </message>
+    <message>
+        <source>Steam アプリ %1</source>
+        <translation>Steam app %1</translation>
+    </message>
+    <message>
+        <source>PlayStation パッドは Steam Input</source>
+        <translation>PlayStation pads through Steam Input</translation>
+    </message>
+    <message>
+        <source>Steam Input なし</source>
+        <translation>no Steam Input</translation>
+    </message>
+    <message>
+        <source>手動で選択</source>
+        <translation>chosen by hand</translation>
+    </message>
+    <message>
+        <source>ボタン番号の基準: %1（%2）</source>
+        <translation>Button numbers follow: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>ジョイパッド「%1」はゲームから見えません: hidraw ノードを開けません（udev ルールか steam-devices パッケージが必要です）</source>
+        <translation>The game cannot see the joypad &quot;%1&quot;: its hidraw node cannot be opened (a udev rule or the steam-devices package is needed)</translation>
+    </message>
+    <message>
+        <source>ジョイパッド「%1」はゲームから見えません: Wine 10.9 より前は軸のないジョイスティックを扱いません</source>
+        <translation>The game cannot see the joypad &quot;%1&quot;: Wine before 10.9 offers no joystick without axes</translation>
+    </message>
+    <message>
+        <source>ジョイパッド「%1」は hidraw で読まれるため、ボタン番号がゲームと異なる場合があります</source>
+        <translation>The joypad &quot;%1&quot; is read through hidraw: its button numbers may not be the game's</translation>
+    </message>
+</context>
+<context>
     <name>TAboutDialog</name>
     <message>
         <source>バージョン情報</source>
@@ -236,7 +291,7 @@
     </message>
     <message>
         <source>ジョイパッドの自動設定</source>
-        <translation>Assign the joypad buttons one by one</translation>
+        <translation>Assign by pressing</translation>
     </message>
     <message>
         <source>サウンド</source>
@@ -426,7 +481,7 @@ Save them before quitting?</translation>
     </message>
     <message>
         <source>自動設定のキャンセル</source>
-        <translation>Cancel the button assignment</translation>
+        <translation>Cancel the assignment</translation>
     </message>
     <message>
         <source>※※ボタンが重複しています。
@@ -483,6 +538,38 @@ The game cannot be played properly with it.</translation>
     <message>
         <source>・</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>ボタンの番号を、ゲームを動かす Wine・Proton の見せ方に合わせます。
+自動判定がメッセージ欄に示す環境と違うときに選んでください。
+ゲームフォルダごとに記憶されます。</source>
+        <translation>Makes the button numbers those the Wine or Proton running the game shows.
+Choose when the runtime named in the message pane is not the one the game runs on.
+Remembered for each game folder.</translation>
+    </message>
+    <message>
+        <source>番号: 自動判定</source>
+        <translation>Numbers: detected</translation>
+    </message>
+    <message>
+        <source>番号: Wine 9.0 以前</source>
+        <translation>Wine 9.0 and older</translation>
+    </message>
+    <message>
+        <source>番号: Wine 9.1〜10.8</source>
+        <translation>Wine 9.1 to 10.8</translation>
+    </message>
+    <message>
+        <source>番号: Wine 10.9 以降</source>
+        <translation>Wine 10.9 and newer</translation>
+    </message>
+    <message>
+        <source>番号: Proton・Steam Input</source>
+        <translation>Proton, Steam Input</translation>
+    </message>
+    <message>
+        <source>番号: Proton のみ</source>
+        <translation>Proton alone</translation>
     </message>
 </context>
 </TS>

@@ -96,6 +96,7 @@ void TForm1::BindHandlers() {
     Bind(ControlSettingGroup, &TForm1::ControlSettingGroupClick);
     Bind(JoyPadSheet, &TForm1::JoyPadSheetShow);
     Bind(AutoSetting, &TForm1::AutoSettingClick);
+    Bind(RuntimeChoiceBox, &TForm1::RuntimeChoiceBoxChange);
     Bind(Timer1, &TForm1::Timer1Timer);
     Bind(MusicVolumeBar, &TForm1::MusicVolumeBarChange);
     Bind(SEVolumeBar, &TForm1::SEVolumeBarChange);
@@ -125,6 +126,7 @@ void TForm1::AlsoMarkModified(Control* control) {
 
 void TForm1::FormCreate(TObject*) {
     TakeSettingsFile(sorvane::settings::ReadSnapshot(kSettingsFileName));
+    LoadRuntimeChoice();
     DetectJoypads();
     ShowSettings();
     Modified = false;
@@ -144,6 +146,10 @@ void TForm1::SetHints() {
         tr("アンチエイリアス処理(ギザギザ防止)を行うかどうかの設定です。\n\n"
            "※グラフィック性能が低いパソコンをご使用の場合、【無し】に設定してみてください。"));
     FPSViewSetting->SetHint(tr("１秒間に画面を描画した回数を表示します。"));
+    RuntimeChoiceBox->setToolTip(
+        tr("ボタンの番号を、ゲームを動かす Wine・Proton の見せ方に合わせます。\n"
+           "自動判定がメッセージ欄に示す環境と違うときに選んでください。\n"
+           "ゲームフォルダごとに記憶されます。"));
     ScreenShotSwitch->SetHint(
         tr("ゲーム画面を画像として保存する機能（スクリーンショット）を設定します。\n"
            "【有り】に設定すると、スクリーンショットボタンを押す事により\n"

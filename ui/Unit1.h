@@ -87,6 +87,9 @@ public:
     void JoyPadSheetShow(TObject* Sender);
     /// Starts or cancels the automatic button assignment.
     void AutoSettingClick(TObject* Sender);
+    /// The player's choice of the runtime the numbers follow: remembered for
+    /// the game folder, and the joypads set up again under it.
+    void RuntimeChoiceBoxChange(TObject* Sender);
     /// One step of the automatic button assignment (every 50 ms while it runs).
     void Timer1Timer(TObject* Sender);
     /// Asks a few times a second whether joypads were plugged in or pulled
@@ -175,6 +178,9 @@ private:
     /// The pane's lines on the runtime the numbers follow and on the pads
     /// the game cannot see (ui/PadRuntimeText.h), when any pad is attached.
     void ReportPadRuntime();
+    /// Fills the runtime choices and selects the one remembered for the game
+    /// folder, which the joypad layer then applies.
+    void LoadRuntimeChoice();
     void ShowJoypadSettings();
     /// How the lists and the live caption name button `button` (0-based) of
     /// the first joypad: "ボタン3", or "ボタン3 (X)" where the joypad is a

@@ -33,6 +33,8 @@ void TForm1::ShowCapture(bool running) {
     CloseButton->setEnabled(!running);
     InitializeButton->setEnabled(!running);
     SaveButton->setEnabled(!running);
+    // The pads are not set up again under a capture.
+    RuntimeChoiceBox->setEnabled(!running);
     // The capture's prompts say what to press; after it, the page shows the pad live.
     UpdateLivePad();
 }

@@ -30,6 +30,8 @@ void TForm1::ReportJoypads() {
     if (JoypadCount <= 0) {
         AppendMessage(tr("ジョイパッドを検出できませんでした。"));
         AutoSetting->setEnabled(false);
+        // Why a pad that is plugged in is none to the game.
+        ReportPadRuntime();
         return;
     }
 
@@ -48,4 +50,6 @@ void TForm1::ReportJoypads() {
     }
     // Begins with an ideographic space.
     AppendMessage(tr("　ボタン数:%1").arg(static_cast<int>(buttons), 2));
+    // On this page above all, the numbers' runtime is worth a line.
+    ReportPadRuntime();
 }

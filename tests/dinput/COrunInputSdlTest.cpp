@@ -38,7 +38,8 @@ protected:
 // the counts are the game's, and only the controller's buttons have names.
 TEST_F(COrunInputSdlTest, GameControllerIsReadInTheGamesNumbers) {
     VirtualPad controller(6, 11, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
-    VirtualPad plain(2, 12, 0);
+    // Ids above the controller's (none): Wine offers it second.
+    VirtualPad plain(PlainPadDesc(2, 12, 0, "Plain pad", 0x0042));
     COrunInput input;
     ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
     ASSERT_EQ(input.GetJoystickCount(), 2u);

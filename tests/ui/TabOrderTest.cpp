@@ -120,18 +120,19 @@ TEST_P(TabOrderTest, FollowsTheDescribedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, TabOrderTest,
-    ::testing::Values(
-        TabCase{"Window",
-                &Ui_TForm1::EnvSheet,
-                {"AntiAliasSetting", "FPSViewSetting", "ScreenShotSwitch", "FrameSkipSetting",
-                 "WindowSetting", "ViewCapsuleCountSetting"}},
-        TabCase{"Input",
-                &Ui_TForm1::JoyPadSheet,
-                {"ShotButtonBox", "BombButtonBox", "ChangeButtonBox", "PauseButtonBox",
-                 "ReverseButtonBox", "ScreenShotButtonBox", "ControlSettingGroup", "AutoSetting"}},
-        TabCase{
-            "Sound", &Ui_TForm1::SoundSheet, {"MusicVolumeBar", "SEVolumeBar", "TalkVoiceSetting"}},
-        TabCase{"Other", &Ui_TForm1::TabSheet1, {"StartupDialogSetting"}}),
+    ::testing::Values(TabCase{"Window",
+                              &Ui_TForm1::EnvSheet,
+                              {"AntiAliasSetting", "FPSViewSetting", "ScreenShotSwitch",
+                               "FrameSkipSetting", "WindowSetting", "ViewCapsuleCountSetting"}},
+                      TabCase{"Input",
+                              &Ui_TForm1::JoyPadSheet,
+                              {"ShotButtonBox", "BombButtonBox", "ChangeButtonBox",
+                               "PauseButtonBox", "ReverseButtonBox", "ScreenShotButtonBox",
+                               "ControlSettingGroup", "AutoSetting", "RuntimeChoiceBox"}},
+                      TabCase{"Sound",
+                              &Ui_TForm1::SoundSheet,
+                              {"MusicVolumeBar", "SEVolumeBar", "TalkVoiceSetting"}},
+                      TabCase{"Other", &Ui_TForm1::TabSheet1, {"StartupDialogSetting"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
