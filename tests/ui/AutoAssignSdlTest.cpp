@@ -54,6 +54,7 @@ TEST_F(AutoAssignSdlTest, SixPressesOnAVirtualPadAreCapturedAndSaved) {
     const std::vector<std::string> expectedPane{
         "接続されているジョイパッド数-> 1",
         "　ボタン数: 8",
+        kRuntimeLine,
         "【ショット/決定】に割り当てるボタンを押して下さい。",
         "\n【ボム/キャンセル】に割り当てるボタンを押して下さい。",
         "\n【チェンジ(順方向)】に割り当てるボタンを押して下さい。",

@@ -79,8 +79,8 @@ TEST_F(GameControllerSdlTest, ListsOfferTheGamesTenButtonsWithTheirNames) {
     for (const auto& function : kJoypadFunctions)
         EXPECT_EQ(Entries(Form1->*function.list), kControllerEntries) << function.key;
     EXPECT_EQ(Form1->PauseButtonBox->ItemIndex(), 4);
-    EXPECT_EQ(PaneLines(),
-              (std::vector<std::string>{"接続されているジョイパッド数-> 1", "　ボタン数:10"}));
+    EXPECT_EQ(PaneLines(), (std::vector<std::string>{"接続されているジョイパッド数-> 1",
+                                                     "　ボタン数:10", kRuntimeLine}));
 }
 
 TEST_F(GameControllerSdlTest, CaptureTakesTheGamesNumbersAndTheFileKeepsPlainNumbers) {
@@ -138,7 +138,8 @@ TEST_F(GameControllerSdlTest, HotPlugFromAGameControllerToAPlainPad) {
         EXPECT_EQ(entries.back(), "ボタン12");
     }
     EXPECT_EQ(Form1->BombButtonBox->ItemIndex(), 8);
-    EXPECT_EQ(PaneLines().back(), "　ボタン数:12");
+    EXPECT_EQ(PaneLines().back(), kRuntimeLine);
+    EXPECT_EQ(PaneLines().rbegin()[1], "　ボタン数:12");
 
     // And back: the plain pad's SDL numbers give way to the game's again.
     PlugInController();

@@ -58,8 +58,8 @@ TEST_F(JoypadChangeSdlTest, PadPluggedInAfterStartPulledOutMidCaptureAndBackCapt
     EXPECT_TRUE(Form1->ShotButtonBox->isEnabled());
     EXPECT_EQ(Form1->PauseButtonBox->ItemIndex(), 4);
     EXPECT_TRUE(Form1->AutoSetting->isEnabled());
-    EXPECT_EQ(PaneLines(),
-              (std::vector<std::string>{"接続されているジョイパッド数-> 1", "　ボタン数: 8"}));
+    EXPECT_EQ(PaneLines(), (std::vector<std::string>{"接続されているジョイパッド数-> 1",
+                                                     "　ボタン数: 8", kRuntimeLine}));
     EXPECT_FALSE(Form1->Modified);
 
     // Pulled out in the middle of a capture: it ends as a cancel does and says why.
@@ -68,12 +68,12 @@ TEST_F(JoypadChangeSdlTest, PadPluggedInAfterStartPulledOutMidCaptureAndBackCapt
     Press(7);
     pad_->Unplug();
     ASSERT_TRUE(RunUntil([] { return !Form1->Timer1->Enabled(); }));
-    EXPECT_EQ(PaneLines(),
-              (std::vector<std::string>{"接続されているジョイパッド数-> 1", "　ボタン数: 8",
-                                        "【ショット/決定】に割り当てるボタンを押して下さい。",
-                                        "\n【ボム/キャンセル】に割り当てるボタンを押して下さい。",
-                                        "自動設定をキャンセルしました。",
-                                        "ジョイパッドが取り外されました。", kNoJoypad}));
+    EXPECT_EQ(PaneLines(), (std::vector<std::string>{
+                               "接続されているジョイパッド数-> 1", "　ボタン数: 8", kRuntimeLine,
+                               "【ショット/決定】に割り当てるボタンを押して下さい。",
+                               "\n【ボム/キャンセル】に割り当てるボタンを押して下さい。",
+                               "自動設定をキャンセルしました。", "ジョイパッドが取り外されました。",
+                               kNoJoypad}));
     EXPECT_EQ(U8(Form1->AutoSetting->text()), "ジョイパッドの自動設定");
     EXPECT_TRUE(Form1->SaveButton->isEnabled());
     EXPECT_TRUE(Form1->CloseButton->isEnabled());

@@ -2,9 +2,7 @@
 // SDL: picking a runtime renumbers a PlayStation pad at once, the pane says
 // what the numbers follow, and the choice holds at the next start in the
 // same game folder.
-#include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <string>
@@ -18,13 +16,6 @@ namespace {
 
 class RuntimeChoiceSdlTest : public SdlWindowTest {
 protected:
-    void SetUp() override {
-        SdlWindowTest::SetUp();
-        // The choice is the tool's own configuration: a folder of the test's.
-        ASSERT_TRUE(config_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
-    }
-
     void PlugInDualShock4() {
         SDL_VirtualJoystickDesc desc = GameControllerDesc(0x7FFF, "PlayStation pad");
         desc.vendor_id = 0x054C;
@@ -39,8 +30,6 @@ protected:
             return line.find(text) != std::string::npos;
         });
     }
-
-    QTemporaryDir config_;
 };
 
 TEST_F(RuntimeChoiceSdlTest, PickedRuntimeRenumbersThePadAndIsRemembered) {

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -13,8 +15,11 @@
 #include <string>
 
 #include "platform/dinput/DInputBackend.h"
+#include "platform/dinput/DirectInput8Create.h"
 #include "tests/dinput/VirtualPads.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/GameFolder.h"
+#include "ui/RuntimeChoiceStore.h"
 #include "ui/Unit1.h"
 
 namespace sorvane::ui::test {
@@ -37,16 +42,30 @@ protected:
         StopWindows();
         pad_.reset();
         SetDInputBackend(previous_);
+        DInputSetRuntimeChoice(RuntimeChoice::Detected);
         if (previous_prefix_)
             ::setenv("WINEPREFIX", previous_prefix_->c_str(), 1);
         else
             ::unsetenv("WINEPREFIX");
     }
 
+    // The pads are numbered as Wine 9.0 and older show them, chosen for the
+    // game folder in a configuration of the test's own, so that no test
+    // depends on the Wine installed (nor starts it to ask its version).
     void SetUp() override {
+        ASSERT_TRUE(config_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
+        RememberRuntimeChoice(CurrentFolder(), RuntimeChoice::WineUpTo9_0);
+        DInputSetRuntimeChoice(RuntimeChoice::WineUpTo9_0);
         ASSERT_TRUE(sdl_.Started()) << SDL_GetError();
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "real joysticks are attached";
     }
+
+    /// The pane's line on the runtime the numbers follow, as these tests
+    /// choose it.
+    static constexpr const char* kRuntimeLine =
+        "ボタン番号の基準: Wine 9.0（プレフィックス: "
+        "/nonexistent/sorvane-test-prefix、手動で選択）";
 
     /// Plugs in a plain virtual pad with `buttons` buttons (two axes, no
     /// hat), in place of the one plugged in before.
@@ -87,6 +106,7 @@ protected:
 
     DInputBackend* previous_;
     std::optional<std::string> previous_prefix_;
+    QTemporaryDir config_;
     SdlJoysticks sdl_;
     std::unique_ptr<VirtualPad> pad_;
 };
