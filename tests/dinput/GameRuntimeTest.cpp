@@ -19,6 +19,7 @@
 #include "platform/dinput/GameRuntime.h"
 #include "platform/dinput/SteamApp.h"
 #include "platform/dinput/WineVersion.h"
+#include "tests/dinput/BinaryKeyValues.h"
 #include "tests/dinput/WineEnvironment.h"
 
 // gtest prints versions by ADL, in WineVersion's own namespace.
@@ -107,23 +108,6 @@ std::string LocalConfig(const Settings& s) {
         text += "\t\t\t\"UseSteamControllerConfig\"\t\t\"" + *s.use_steam_controller + "\"\n";
     text += "\t\t\t\"OverlayAppEnable\"\t\t\"1\"\n\t\t}\n\t}\n}\n";
     return text;
-}
-
-// shortcuts.vdf, field by field: a type byte, the key and its NUL, the value.
-std::string BinMap(const std::string& key) { return std::string(1, '\0') + key + '\0'; }
-std::string BinEnd() { return std::string(1, '\x08'); }
-std::string BinString(const std::string& key, const std::string& value) {
-    return '\x01' + key + '\0' + value + '\0';
-}
-std::string BinInt32(const std::string& key, std::uint32_t value) {
-    std::string out = '\x02' + key + '\0';
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-std::string BinUint64(const std::string& key, std::uint64_t value) {
-    std::string out = '\x07' + key + '\0';
-    for (int i = 0; i < 8; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
 }
 
 struct ShortcutEntry {

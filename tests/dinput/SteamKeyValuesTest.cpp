@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dinput/SteamKeyValues.h"
+#include "tests/dinput/BinaryKeyValues.h"
 
 namespace {
 
@@ -29,23 +30,6 @@ std::string Nested(std::size_t count) {
     text += "\"leaf\" \"x\"\n";
     for (std::size_t i = 0; i < count; ++i) text += "}\n";
     return text;
-}
-
-// The binary form, field by field: a type byte, the key and its NUL, the value.
-std::string BinMap(const std::string& key) { return std::string(1, '\0') + key + '\0'; }
-std::string BinEnd() { return std::string(1, '\x08'); }
-std::string BinString(const std::string& key, const std::string& value) {
-    return '\x01' + key + '\0' + value + '\0';
-}
-std::string BinInt32(const std::string& key, std::uint32_t value) {
-    std::string out = '\x02' + key + '\0';
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-std::string BinUint64(const std::string& key, std::uint64_t value) {
-    std::string out = '\x07' + key + '\0';
-    for (int i = 0; i < 8; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
 }
 
 std::string NestedLeaf(std::size_t count) {
