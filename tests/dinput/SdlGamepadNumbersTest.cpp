@@ -24,44 +24,10 @@ constexpr const char* kXpadMapping =
     "leftstick:b9,rightstick:b10,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,"
     "righttrigger:a5,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,";
 
-class GamepadTest : public SdlPadTest {
+class GamepadTest : public OnePadTest {
 protected:
-    // Opens the one attached pad the way the input code does.
-    void Open() {
-        input_ = CreateInput();
-        ASSERT_TRUE(input_);
-        const auto offered = EnumGameControllers(*input_);
-        ASSERT_EQ(offered.size(), 1u);
-        device_ = OpenPad(*input_, offered[0].guidInstance);
-        ASSERT_TRUE(device_);
-    }
-
-    DIDEVCAPS Caps() {
-        DIDEVCAPS caps{};
-        caps.dwSize = sizeof caps;
-        EXPECT_EQ(device_->GetCapabilities(&caps), DI_OK);
-        return caps;
-    }
-
-    DIJOYSTATE Read() {
-        DIJOYSTATE state{};
-        EXPECT_EQ(ReadPad(*device_, state), DI_OK);
-        return state;
-    }
-
-    // The game's buttons down in the state read now.
-    std::vector<int> Held() {
-        const DIJOYSTATE state = Read();
-        std::vector<int> held;
-        for (int j = 0; j < 32; ++j)
-            if (state.rgbButtons[j] & 0x80) held.push_back(j);
-        return held;
-    }
-
     DefaultWineEnvironment wine_;  // no prefix: Wine's defaults
     std::unique_ptr<VirtualPad> pad_;
-    InputRef input_;
-    DeviceRef device_;
 };
 
 // --- the measured tables ------------------------------------------------------

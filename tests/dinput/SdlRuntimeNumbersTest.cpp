@@ -32,45 +32,24 @@ std::unique_ptr<VirtualPad> PlayStationPad(Uint16 product) {
     return std::make_unique<VirtualPad>(desc);
 }
 
-class RuntimeNumbersTest : public SdlPadTest {
+class RuntimeNumbersTest : public OnePadTest {
 protected:
     void Choose(RuntimeChoice choice) { DInputSetRuntimeChoice(choice); }
-    // Opens the only pad offered.
-    void OpenOnly() {
-        input_ = CreateInput();
-        ASSERT_TRUE(input_);
-        const auto offered = EnumGameControllers(*input_);
-        ASSERT_EQ(offered.size(), 1u);
-        device_ = OpenPad(*input_, offered[0].guidInstance);
-        ASSERT_TRUE(device_);
-    }
-    DIDEVCAPS Caps() {
-        DIDEVCAPS caps{};
-        caps.dwSize = sizeof caps;
-        EXPECT_EQ(device_->GetCapabilities(&caps), DI_OK);
-        return caps;
-    }
     // The game's buttons held while SDL's `button` is down.
     std::vector<int> HeldWith(VirtualPad& pad, int button) {
         pad.Button(button, true);
-        DIJOYSTATE state{};
-        EXPECT_EQ(ReadPad(*device_, state), DI_OK);
+        const std::vector<int> held = Held();
         pad.Button(button, false);
-        std::vector<int> held;
-        for (int b = 0; b < 32; ++b)
-            if (state.rgbButtons[b] != 0) held.push_back(b);
         return held;
     }
 
     DefaultWineEnvironment wine_;
-    InputRef input_;
-    DeviceRef device_;
 };
 
 TEST_F(RuntimeNumbersTest, DualShock4ThroughHidrawHasItsReportsOrder) {
     Choose(RuntimeChoice::Wine9_1To10_8);
     const auto pad = PlayStationPad(0x09CC);
-    ASSERT_NO_FATAL_FAILURE(OpenOnly());
+    ASSERT_NO_FATAL_FAILURE(Open());
     const DIDEVCAPS caps = Caps();
     EXPECT_EQ(caps.dwButtons, 14u);
     EXPECT_EQ(caps.dwAxes, 6u);
@@ -90,7 +69,7 @@ TEST_F(RuntimeNumbersTest, DualShock4ThroughHidrawHasItsReportsOrder) {
 TEST_F(RuntimeNumbersTest, TriggersAreButtonsPastAQuarterOfTheirTravel) {
     Choose(RuntimeChoice::Wine10_9AndNewer);
     const auto pad = PlayStationPad(0x05C4);
-    ASSERT_NO_FATAL_FAILURE(OpenOnly());
+    ASSERT_NO_FATAL_FAILURE(Open());
     struct Press {
         int axis;
         Sint16 value;
@@ -100,20 +79,15 @@ TEST_F(RuntimeNumbersTest, TriggersAreButtonsPastAQuarterOfTheirTravel) {
                                Press{SDL_CONTROLLER_AXIS_TRIGGERLEFT, RawTrigger(20000), {6}},
                                Press{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, RawTrigger(32767), {7}}}) {
         pad->Axis(press.axis, press.value);
-        DIJOYSTATE state{};
-        ASSERT_EQ(ReadPad(*device_, state), DI_OK);
+        EXPECT_EQ(Held(), press.held) << "axis " << press.axis << " at " << press.value;
         pad->Axis(press.axis, RawTrigger(0));
-        std::vector<int> held;
-        for (int b = 0; b < 32; ++b)
-            if (state.rgbButtons[b] != 0) held.push_back(b);
-        EXPECT_EQ(held, press.held) << "axis " << press.axis << " at " << press.value;
     }
 }
 
 TEST_F(RuntimeNumbersTest, DualSenseAddsMuteAsFifteenth) {
     Choose(RuntimeChoice::ProtonNoSteamInput);
     const auto pad = PlayStationPad(0x0CE6);
-    ASSERT_NO_FATAL_FAILURE(OpenOnly());
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Caps().dwButtons, 15u);
     EXPECT_EQ(HeldWith(*pad, kMuteButton), std::vector<int>{14});
     EXPECT_STREQ(device_->ButtonLabel(8), "Create");
@@ -123,7 +97,7 @@ TEST_F(RuntimeNumbersTest, DualSenseAddsMuteAsFifteenth) {
 TEST_F(RuntimeNumbersTest, SteamInputShowsSteamsGamepad) {
     Choose(RuntimeChoice::ProtonSteamInput);
     const auto pad = PlayStationPad(0x0CE6);
-    ASSERT_NO_FATAL_FAILURE(OpenOnly());
+    ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(Caps().dwButtons, 10u);
     EXPECT_EQ(HeldWith(*pad, SDL_CONTROLLER_BUTTON_A), std::vector<int>{0});
     EXPECT_EQ(HeldWith(*pad, SDL_CONTROLLER_BUTTON_GUIDE), std::vector<int>{});

@@ -128,3 +128,33 @@ HRESULT ReadPad(IDirectInputDevice8A& pad, DIJOYSTATE& state) {
     pad.Poll();
     return pad.GetDeviceState(sizeof state, &state);
 }
+
+void OnePadTest::Open() {
+    input_ = CreateInput();
+    ASSERT_TRUE(input_);
+    const auto offered = EnumGameControllers(*input_);
+    ASSERT_EQ(offered.size(), 1u);
+    device_ = OpenPad(*input_, offered[0].guidInstance);
+    ASSERT_TRUE(device_);
+}
+
+DIDEVCAPS OnePadTest::Caps() {
+    DIDEVCAPS caps{};
+    caps.dwSize = sizeof caps;
+    EXPECT_EQ(device_->GetCapabilities(&caps), DI_OK);
+    return caps;
+}
+
+DIJOYSTATE OnePadTest::Read() {
+    DIJOYSTATE state{};
+    EXPECT_EQ(ReadPad(*device_, state), DI_OK);
+    return state;
+}
+
+std::vector<int> OnePadTest::Held() {
+    const DIJOYSTATE state = Read();
+    std::vector<int> held;
+    for (int j = 0; j < 32; ++j)
+        if (state.rgbButtons[j] & 0x80) held.push_back(j);
+    return held;
+}

@@ -113,3 +113,18 @@ protected:
 
     SdlJoysticks sdl_;
 };
+
+/// A test of one attached pad, opened the way the input code opens it.
+class OnePadTest : public SdlPadTest {
+protected:
+    /// Creates the input object and opens the only pad it offers (fails
+    /// the test unless exactly one is offered).
+    void Open();
+    DIDEVCAPS Caps();
+    DIJOYSTATE Read();
+    /// The game's buttons down in the state read now.
+    std::vector<int> Held();
+
+    InputRef input_;
+    DeviceRef device_;
+};
