@@ -197,7 +197,7 @@ void BM_NoSteamPlainWineWithoutRegistry(benchmark::State& state) {
     const std::uint64_t before = sorvane::bench::AllocationCount();
     FoundPrefix prefix;
     for (auto _ : state) {
-        const std::optional<SteamApp> app = FindSteamApp(tree.game, FindSteamRoots(tree.home));
+        std::optional<SteamApp> app = FindSteamApp(tree.game, FindSteamRoots(tree.home));
         benchmark::DoNotOptimize(app);
         prefix = FindWinePrefix(tree.game, nullptr, tree.home.c_str());
         benchmark::DoNotOptimize(prefix);
