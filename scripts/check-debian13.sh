@@ -195,7 +195,15 @@ install_deps() {
 }
 build_ci() {
   # The ci preset with its build tree in the chroot, not in the source; make
-  # keeps going past a failed file, so that one run shows every error.
+  # keeps going past a failed file, so that one run shows every error. The
+  # tree is kept for one source tree only: make goes by file times, and a
+  # header of another checkout that is older than the objects built from the
+  # first would leave them stale (objects of another class layout).
+  local stamp="$build/build/ci-source"
+  if [ -d "$build/build/ci" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$repo" ]; then
+    rm -rf "$build/build/ci"
+  fi
+  mkdir -p "$build/build" && printf '%s\n' "$repo" >"$stamp"
   in_chroot "$build" sh -c "cd /src && nice -n 15 cmake --preset ci -B /build/ci >/build-ci-configure.log 2>&1 ||
       { cat /build-ci-configure.log; exit 1; }
     nice -n 15 cmake --build /build/ci -j $jobs -- -k"
