@@ -467,18 +467,22 @@ void SdlJoystickDevice::ReadState(void* data) {
         std::memcpy(data, &state, sizeof state);
         return;
     }
+    // The table once: it lives in another unit, and this runs for every pad
+    // at every tick.
+    const SdlLibrary& sdl = Sdl();
     std::array<LONG, kMaxAxes> axes{};
     for (int i = 0; i < axes_; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        axes[n] = ScaleAxis(Sdl().JoystickGetAxis(joystick_, i), ranges_[n]);
+        axes[n] = ScaleAxis(sdl.JoystickGetAxis(joystick_, i), ranges_[n]);
     }
     PutAxes(state, axes);
     for (int k = 0; k < kMaxHats; ++k)
         state.rgdwPOV[k] =
-            k < hats_ ? PovFromHat(Sdl().JoystickGetHat(joystick_, k)) : DIJOFS_POV_CENTERED;
+            k < hats_ ? PovFromHat(sdl.JoystickGetHat(joystick_, k)) : DIJOFS_POV_CENTERED;
     const int shown = std::min(buttons_, kStateButtons);
-    for (int j = 0; j < kStateButtons; ++j)
-        state.rgbButtons[j] = j < shown && Sdl().JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+    for (int j = 0; j < shown; ++j)
+        state.rgbButtons[j] = sdl.JoystickGetButton(joystick_, j) != 0 ? 0x80 : 0x00;
+    std::fill(std::begin(state.rgbButtons) + shown, std::end(state.rgbButtons), BYTE{0});
     std::memcpy(data, &state, sizeof state);
 }
 
