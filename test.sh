@@ -83,17 +83,20 @@ step_end() {
   timings+=("$(printf '%-26s %5d s wall %6d s CPU' "$1" $((SECONDS - step_wall)) $((cpu_now - step_cpu)))")
 }
 
-if wants format; then
-  echo "=== format"
+# check_step NAME SCRIPT: a step that is one check script, passed or failed.
+check_step() {
+  echo "=== $1"
   step_begin
-  if scripts/check-format.sh; then
-    summary+=("format: passed")
+  if "$2"; then
+    summary+=("$1: passed")
   else
-    summary+=("format: FAILED")
+    summary+=("$1: FAILED")
     status=1
   fi
-  step_end format
-fi
+  step_end "$1"
+}
+
+if wants format; then check_step format scripts/check-format.sh; fi
 
 # run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
 run_preset() {
@@ -131,17 +134,7 @@ run_preset() {
 # --- The English translation ---------------------------------------------------
 # Every text the window shows has its finished English (lupdate over the
 # sources, then lrelease).
-if wants translations; then
-  echo "=== translations"
-  step_begin
-  if scripts/check-translations.sh; then
-    summary+=("translations: passed")
-  else
-    summary+=("translations: FAILED")
-    status=1
-  fi
-  step_end translations
-fi
+if wants translations; then check_step translations scripts/check-translations.sh; fi
 
 if wants ci; then run_preset ci; fi
 if wants asan; then run_preset asan; fi
