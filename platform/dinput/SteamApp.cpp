@@ -149,15 +149,20 @@ std::string Unquoted(std::string_view text) {
     return std::string(text);
 }
 
-// The player's settings of a Steam app in localconfig.vdf: its launch
-// options and whether Steam Input takes a PlayStation pad. The first account
-// that has settings for the app wins; when none has, the app runs with
-// Steam's defaults, and the first account's PlayStation setting decides.
-void ReadAppSettings(const std::string& root, SteamApp& app) {
-    const std::string id = std::to_string(app.appid);
+// The player's settings of a Steam app in localconfig.vdf: whether Steam
+// Input takes a PlayStation pad and, unless `launch_options` is false, its
+// launch options. `ids` are the names the app's settings may be kept under.
+// The first account of `configs` that has settings for the app wins; when
+// none has, the app runs with Steam's defaults, and the first account's
+// PlayStation setting decides.
+void ReadAppSettings(const std::vector<std::string>& configs, const std::vector<std::string>& ids,
+                     bool launch_options, SteamApp& app) {
+    auto is_app = [&ids](std::string_view key) {
+        return std::find(ids.begin(), ids.end(), key) != ids.end();
+    };
     std::string text;
     std::optional<std::string> first_ps_support;
-    for (const std::string& config : UserConfigFolders(root)) {
+    for (const std::string& config : configs) {
         if (!ReadBoundedFile(config + "/localconfig.vdf", kMaxSteamFileBytes, text)) continue;
         bool any = false;
         std::string per_app = "1", ps_support = "1";
@@ -166,12 +171,13 @@ void ReadAppSettings(const std::string& root, SteamApp& app) {
                 ps_support = value;
             } else if (KeyPathIs(path, {"UserLocalConfigStore", "apps", "*",
                                         "UseSteamControllerConfig"}) &&
-                       path[2] == id) {
+                       is_app(path[2])) {
                 per_app = value;
                 any = true;
-            } else if (KeyPathIs(path, {"UserLocalConfigStore", "Software", "Valve", "Steam",
+            } else if (launch_options &&
+                       KeyPathIs(path, {"UserLocalConfigStore", "Software", "Valve", "Steam",
                                         "apps", "*", "LaunchOptions"}) &&
-                       path[5] == id) {
+                       is_app(path[5])) {
                 app.launch_options = std::string(value);
                 any = true;
             }
@@ -221,25 +227,46 @@ std::optional<SteamApp> FindInstalledApp(const std::vector<std::string>& game_pa
                 break;
             }
             app.compat_data = CompatDataOf(app.appid, libraries);
-            if (!app.root.empty()) ReadAppSettings(app.root, app);
+            if (!app.root.empty())
+                ReadAppSettings(UserConfigFolders(app.root), {std::to_string(app.appid)}, true,
+                                app);
             return app;
         }
     }
     return std::nullopt;
 }
 
-// A shortcut entry of shortcuts.vdf as it is read.
+// A shortcut entry of shortcuts.vdf as it is read: Exe as stored (Steam
+// keeps it quoted), the others unquoted.
 struct Shortcut {
     std::optional<std::uint32_t> appid;
-    std::string exe, start_dir, launch_options;
+    std::string exe, app_name, start_dir, launch_options;
 };
+
+// CRC-32 (IEEE 802.3, reflected), over a few hundred bytes at most.
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0) {
+    crc = ~crc;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The id of a shortcut: its appid field, else, for shortcuts older clients
+// wrote without one, the id Steam derives from the stored Exe and AppName.
+std::uint32_t ShortcutId(const Shortcut& s) {
+    if (s.appid) return *s.appid;
+    return Crc32(s.app_name, Crc32(s.exe)) | 0x80000000u;
+}
 
 std::optional<SteamApp> FindShortcut(const std::vector<std::string>& game_paths,
                                      const std::vector<std::string>& roots) {
     auto matches = [&game_paths](const Shortcut& s) {
+        const std::string exe = Unquoted(s.exe);
         for (const std::string& game : game_paths) {
             if (!s.start_dir.empty() && Within(s.start_dir, game)) return true;
-            if (!s.exe.empty() && Within(std::string(Parent(s.exe)), game)) return true;
+            if (!exe.empty() && Within(std::string(Parent(exe)), game)) return true;
         }
         return false;
     };
@@ -251,7 +278,7 @@ std::optional<SteamApp> FindShortcut(const std::vector<std::string>& game_paths,
             Shortcut current;
             std::string_view entry;  // the index key of the entry being read
             auto finish = [&]() {
-                if (!found && current.appid && matches(current)) found = current;
+                if (!found && !entry.empty() && matches(current)) found = current;
                 current = Shortcut{};
             };
             ReadBinaryKeyValues(bytes, [&](KeyPath path, const BinaryLeaf& value) {
@@ -262,7 +289,8 @@ std::optional<SteamApp> FindShortcut(const std::vector<std::string>& game_paths,
                 }
                 if (SameText(path[2], "appid") && value.is_number) current.appid = value.number;
                 if (!value.is_number) {
-                    if (SameText(path[2], "Exe")) current.exe = Unquoted(value.text);
+                    if (SameText(path[2], "Exe")) current.exe = std::string(value.text);
+                    if (SameText(path[2], "AppName")) current.app_name = std::string(value.text);
                     if (SameText(path[2], "StartDir")) current.start_dir = Unquoted(value.text);
                     if (SameText(path[2], "LaunchOptions"))
                         current.launch_options = std::string(value.text);
@@ -273,10 +301,17 @@ std::optional<SteamApp> FindShortcut(const std::vector<std::string>& game_paths,
             if (!found) continue;
             SteamApp app;
             app.root = root;
-            app.appid = *found->appid;
+            app.appid = ShortcutId(*found);
             app.shortcut = true;
             app.launch_options = found->launch_options;
             app.compat_data = CompatDataOf(app.appid, LibrariesOf(root));
+            // The account's settings of a shortcut are kept under its id as
+            // a signed number by current clients; the unsigned form is read
+            // too. Its launch options are its own field, read above.
+            ReadAppSettings(
+                {config},
+                {std::to_string(app.appid), std::to_string(static_cast<std::int32_t>(app.appid))},
+                false, app);
             return app;
         }
     }

@@ -26,10 +26,14 @@ struct SteamApp {
     /// The folder of the app's compatdata (its prefix is pfx/ inside, its
     /// Proton version in the file version); empty when none exists yet.
     std::string compat_data;
+    /// The app's id; a shortcut's is its appid field, or for one written
+    /// without it the id Steam derives (CRC-32 of the stored Exe and AppName,
+    /// top bit set).
     std::uint32_t appid = 0;
     /// A game added to Steam by hand (a non-Steam shortcut).
     bool shortcut = false;
-    /// The launch options the player gave the app ("" when none).
+    /// The launch options the player gave the app ("" when none); a
+    /// shortcut's are its own field in shortcuts.vdf.
     std::string launch_options;
     /// Whether Steam Input takes a PlayStation pad for this app, by the
     /// player's settings in localconfig.vdf: the app's own (apps/<appid>/
@@ -38,7 +42,9 @@ struct SteamApp {
     /// (SteamController_PSSupport: 0 off, 1 "in games without PlayStation
     /// support", 2 on; 1 when absent). A game's own PlayStation support is
     /// Steam's store data, not the player's files: it counts as absent, as it
-    /// is for most games, so by default Steam Input is on.
+    /// is for most games, so by default Steam Input is on. A shortcut's
+    /// settings are those of the account that has it, under its id in signed
+    /// or unsigned form.
     bool steam_input_ps = true;
 };
 

@@ -73,19 +73,20 @@ std::string LibraryFoldersOld(const std::vector<std::string>& paths) {
 // `launch_options` is written as Steam writes it, quotes escaped.
 struct Settings {
     explicit Settings(std::optional<std::string> use, std::optional<std::string> ps = std::nullopt,
-                      std::optional<std::string> launch = std::nullopt, std::uint32_t id = kApp)
+                      std::optional<std::string> launch = std::nullopt,
+                      std::string id = std::to_string(kApp))
         : use_steam_controller(std::move(use)),
           ps_support(std::move(ps)),
           launch_options(std::move(launch)),
-          appid(id) {}
+          appid(std::move(id)) {}
     std::optional<std::string> use_steam_controller;  // apps/<id>/UseSteamControllerConfig
     std::optional<std::string> ps_support;            // SteamController_PSSupport
     std::optional<std::string> launch_options;        // Software/Valve/Steam/apps/<id>/...
-    std::uint32_t appid;
+    std::string appid;                                // the app's key
 };
 
 std::string LocalConfig(const Settings& s) {
-    const std::string id = std::to_string(s.appid);
+    const std::string& id = s.appid;
     std::string text = "\"UserLocalConfigStore\"\n{\n";
     if (s.ps_support) text += "\t\"SteamController_PSSupport\"\t\t\"" + *s.ps_support + "\"\n";
     text +=
@@ -111,7 +112,7 @@ std::string LocalConfig(const Settings& s) {
 }
 
 struct ShortcutEntry {
-    std::uint32_t appid;
+    std::optional<std::uint32_t> appid;  // older clients wrote none
     std::string exe, start_dir, launch_options;
 };
 
@@ -119,7 +120,7 @@ std::string Shortcuts(const std::vector<ShortcutEntry>& entries) {
     std::string bytes = BinMap("shortcuts");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ShortcutEntry& e = entries[i];
-        bytes += BinMap(std::to_string(i)) + BinInt32("appid", e.appid) +
+        bytes += BinMap(std::to_string(i)) + (e.appid ? BinInt32("appid", *e.appid) : "") +
                  BinString("AppName", "Game " + std::to_string(i)) +
                  BinString("Exe", '"' + e.exe + '"') +
                  BinString("StartDir", '"' + e.start_dir + '"') + BinString("icon", "") +
@@ -341,6 +342,26 @@ const Want kShortcut = With(ProtonApp(kShortcutApp), [](Want& w) {
     w.map_controllers = false;
 });
 
+// AsShortcut with the account's settings `s` in localconfig.vdf.
+Launch ShortcutWithSettings(const Tree& tree, const Settings& s) {
+    const Launch run = AsShortcut(tree, "", "games/Sorvane");
+    tree.UserFile("1001", "localconfig.vdf", LocalConfig(s));
+    return run;
+}
+
+// A shortcut that older clients wrote without an appid: Steam derives its id
+// from the stored Exe (quotes included) and AppName: CRC-32 of
+// "\"/opt/games/sorvane.exe\"Game 1" with the top bit set.
+constexpr std::uint32_t kDerivedShortcutApp = 2485160717u;
+Launch AsShortcutWithoutAnId(const Tree& tree) {
+    const std::string game = tree.Folder("games/Sorvane");
+    tree.CompatData(kRoot, kDerivedShortcutApp, "GE-Proton9-20\n", kMapOff);
+    tree.UserFile("1001", "shortcuts.vdf",
+                  Shortcuts({{12345, tree.At("other/Game/game.exe"), tree.At("other/Game/"), ""},
+                             {std::nullopt, "/opt/games/sorvane.exe", game, ""}}));
+    return {{game}};
+}
+
 const Want kHomeWine = WineIn("$T/home/.wine", PrefixSource::Home);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -424,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                     })},
         RuntimeCase{"LaunchOptionsOfAnotherApp",
                     [](const Tree& tree) {
-                        return WithSettings(tree, Settings("0", std::nullopt, "PROTON_ENABLE_HIDRAW=1 %command%", kApp + 1));
+                        return WithSettings(tree, Settings("0", std::nullopt, "PROTON_ENABLE_HIDRAW=1 %command%", std::to_string(kApp + 1)));
                     },
                     kRootApp},
         RuntimeCase{"SteamInputOffForTheApp",
@@ -445,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RootAppWith([](Want& w) { w.steam_input_ps = false; })},
         RuntimeCase{"PlayStationOffAndTheAppNeverPlayed",
                     [](const Tree& tree) {
-                        return WithSettings(tree, Settings(std::nullopt, "0", std::nullopt, kApp + 1));
+                        return WithSettings(tree, Settings(std::nullopt, "0", std::nullopt, std::to_string(kApp + 1)));
                     },
                     RootAppWith([](Want& w) { w.steam_input_ps = false; })},
         RuntimeCase{"PlayStationAlwaysOn",
@@ -456,6 +477,32 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeCase{"ShortcutByExe",
                     [](const Tree& tree) { return AsShortcut(tree, "games/Sorvane/game.exe", ""); },
                     kShortcut},
+        RuntimeCase{"ShortcutWithoutAnAppId", AsShortcutWithoutAnId,
+                    With(kShortcut,
+                         [](Want& w) {
+                             w.app = kDerivedShortcutApp;
+                             w.prefix = "$T/" + kRoot + "/steamapps/compatdata/2485160717/pfx";
+                             w.enable_hidraw.clear();
+                         })},
+        // Launch options in localconfig.vdf are not a shortcut's: its own field is.
+        RuntimeCase{"ShortcutSteamInputOffUnderItsSignedId",
+                    [](const Tree& tree) {
+                        return ShortcutWithSettings(
+                            tree, Settings("0", std::nullopt, "PROTON_DISABLE_HIDRAW=1 %command%",
+                                           std::to_string(static_cast<std::int32_t>(kShortcutApp))));
+                    },
+                    With(kShortcut, [](Want& w) { w.steam_input_ps = false; })},
+        RuntimeCase{"ShortcutSteamInputOffUnderItsUnsignedId",
+                    [](const Tree& tree) {
+                        return ShortcutWithSettings(
+                            tree, Settings("0", std::nullopt, std::nullopt, std::to_string(kShortcutApp)));
+                    },
+                    With(kShortcut, [](Want& w) { w.steam_input_ps = false; })},
+        RuntimeCase{"ShortcutWithPlayStationSupportOff",
+                    [](const Tree& tree) {
+                        return ShortcutWithSettings(tree, Settings(std::nullopt, "0", std::nullopt, "1"));
+                    },
+                    With(kShortcut, [](Want& w) { w.steam_input_ps = false; })},
         RuntimeCase{"ShortcutOfAnotherFolder",
                     [](const Tree& tree) {
                         return AsShortcut(tree, "games/SorvaneTwo/game.exe", "games/SorvaneTwo");
