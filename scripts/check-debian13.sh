@@ -132,9 +132,9 @@ step() {  # step NAME CMD...: runs CMD, records passed/failed and the time
   "$@"
   rc=$?
   if [ $rc -eq 0 ]; then
-    summary+=("$(printf '%-40s passed %5d s' "$name" $((SECONDS - start)))")
+    summary+=("$(printf '%-44s passed %5d s' "$name" $((SECONDS - start)))")
   else
-    summary+=("$(printf '%-40s FAILED %5d s (status %d)' "$name" $((SECONDS - start)) $rc)")
+    summary+=("$(printf '%-44s FAILED %5d s (status %d)' "$name" $((SECONDS - start)) $rc)")
     status=1
   fi
   return $rc
@@ -225,7 +225,7 @@ test_ci() {
 keep_screenshots() {
   # The suite reads the set of the Qt it runs with (qt6.8 for 6.8.2).
   local qt set
-  qt=$(in_chroot "$build" qtpaths6 --qt-version) || return 1
+  qt=$(in_chroot "$build" qtpaths6 --qt-version 2>/dev/null) || return 1
   set=$repo/tests/ui/screenshots/qt$(echo "$qt" | cut -d. -f1,2)
   if [ -z "$(ls "$drawn"/*.png 2>/dev/null)" ]; then
     echo "every picture is as kept in $set"
