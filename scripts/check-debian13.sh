@@ -23,6 +23,11 @@
 #   --run CMD         then run CMD in the build chroot, from the source (mounted
 #                     read-only at /src; /build is the chroot's own), e.g.
 #                     --skip-build --skip-install --run 'wine --version'
+#   --keep-screenshots
+#                     after the tests, copy the window pictures that differed
+#                     from the kept ones (drawn by trixie's Qt) into the
+#                     source's tests/ui/screenshots/qtX.Y/: the way to make or
+#                     renew that Qt's set, to be looked at before committing
 #   --fresh           throw the kept chroots away and bootstrap again
 # The summary lists each step, passed or failed, with its time; the exit
 # status is non-zero when any step failed. Not a step of ./test.sh: it needs
@@ -31,7 +36,7 @@ set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 dir=${SORVANE_TRIXIE_DIR:-/var/tmp/sorvane-trixie}
-skip_build=0 skip_install=0 wine=0 fresh=0 run_cmd=""
+skip_build=0 skip_install=0 wine=0 fresh=0 keep_screenshots=0 run_cmd=""
 while [ $# -gt 0 ]; do
   case $1 in
     --skip-build) skip_build=1 ;;
@@ -39,6 +44,7 @@ while [ $# -gt 0 ]; do
     --wine) wine=1 ;;
     --run) run_cmd=${2:?--run needs a command}; shift ;;
     --fresh) fresh=1 ;;
+    --keep-screenshots) keep_screenshots=1 ;;
     -h | --help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "check-debian13.sh: unknown option $1" >&2; exit 2 ;;
     *) dir=$1 ;;
@@ -126,9 +132,9 @@ step() {  # step NAME CMD...: runs CMD, records passed/failed and the time
   "$@"
   rc=$?
   if [ $rc -eq 0 ]; then
-    summary+=("$(printf '%-40s passed %5d s' "$name" $((SECONDS - start)))")
+    summary+=("$(printf '%-44s passed %5d s' "$name" $((SECONDS - start)))")
   else
-    summary+=("$(printf '%-40s FAILED %5d s (status %d)' "$name" $((SECONDS - start)) $rc)")
+    summary+=("$(printf '%-44s FAILED %5d s (status %d)' "$name" $((SECONDS - start)) $rc)")
     status=1
   fi
   return $rc
@@ -208,9 +214,26 @@ build_ci() {
       { cat /build-ci-configure.log; exit 1; }
     nice -n 15 cmake --build /build/ci -j $jobs -- -k"
 }
+drawn=$build/build/ci/tests/ui/screenshots
 test_ci() {
   # As the ci test preset: a case that fails shows its output, 300 s at most each.
+  # The pictures a comparison left from an earlier run go first, so that those
+  # left afterwards are this run's.
+  rm -rf "$drawn"
   in_chroot "$build" sh -c "cd /build/ci && nice -n 15 ctest -j $jobs --output-on-failure --timeout 300 --no-tests=error"
+}
+keep_screenshots() {
+  # The suite reads the set of the Qt it runs with (qt6.8 for 6.8.2).
+  local qt set
+  qt=$(in_chroot "$build" qtpaths6 --qt-version 2>/dev/null) || return 1
+  set=$repo/tests/ui/screenshots/qt$(echo "$qt" | cut -d. -f1,2)
+  if [ -z "$(ls "$drawn"/*.png 2>/dev/null)" ]; then
+    echo "every picture is as kept in $set"
+    return 0
+  fi
+  mkdir -p "$set" && cp -v "$drawn"/*.png "$set/" || return 1
+  # Owned as the rest of the checkout, not by root.
+  chown --reference="$repo/tests/ui" -R "$set"
 }
 setup_wine() {
   in_chroot "$build" sh -c 'command -v wine >/dev/null || apt-get install -y -qq wine wine64 >/dev/null || exit 1
@@ -223,6 +246,7 @@ if [ "$skip_build" = 0 ] || [ "$wine" = 1 ] || [ -n "$run_cmd" ]; then
       step "build chroot: scripts/install-deps.sh" install_deps &&
       step "build chroot: ci build (-Werror)" build_ci; then
       step "build chroot: ci tests (ctest)" test_ci
+      if [ "$keep_screenshots" = 1 ]; then step "build chroot: keep the drawn pictures" keep_screenshots; fi
       in_chroot "$build" sh -c 'echo "  g++ $(g++ -dumpfullversion), $(clang --version | head -n 1), Qt $(qtpaths6 --qt-version 2>/dev/null)"'
     fi
     if [ "$wine" = 1 ]; then step "build chroot: Wine" setup_wine; fi

@@ -65,7 +65,17 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
     fail DesktopJapanese
 
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+# The validator fails on errors and warnings, not on its infos and pedantic
+# hints. Since appstream 1.0 (Debian 13) a missing homepage is a warning; the
+# tool has no public homepage, which is the case the validator lets exactly
+# this hint be lowered for. Older validators (0.16, Debian 12) have no such
+# hint and refuse to override a tag they do not know, so they go without.
+overrides=(--override=url-homepage-missing=info)
+if LC_ALL=C appstreamcli validate --no-net "${overrides[@]}" "$metainfo" 2>&1 |
+    grep -qF "tag 'url-homepage-missing' is not recognized"; then
+    overrides=()
+fi
+if out=$(appstreamcli validate --no-net "${overrides[@]}" "$metainfo" 2>&1); then
     ok MetainfoValid
 else
     fail "MetainfoValid: $out"

@@ -1,16 +1,26 @@
 // The window's pictures, pixel for pixel: every tab page of the main window
-// and the About box against images kept in tests/ui/screenshots/, one set
-// per language the suite runs in. Any change of the look, however small (a
-// font found another way, a group sized differently), shows up here.
+// and the About box against images kept in tests/ui/screenshots/qtX.Y/, one
+// set per language the suite runs in. Any change of the look, however small
+// (a font found another way, a group sized differently), shows up here.
+//
+// Each minor release of Qt keeps a set of its own, chosen by the Qt the suite
+// runs with: a new release draws some widgets a little differently (its
+// style's shades and anti-aliasing), which is no fault of the window's, while
+// within one release the pictures must not move by a pixel. A release without
+// a set fails every picture: the first run on it must be looked at, not passed
+// unchecked.
 //
 // On a mismatch the picture the window drew is written to the build's
 // screenshots/ folder, next to the suite. SORVANE_UPDATE_SCREENSHOTS=1
-// rewrites the kept images from what the window draws now: only for a change
-// of the look that is meant.
+// rewrites the kept images of the running Qt from what the window draws now:
+// only for a change of the look that is meant, or for a new release's set
+// after looking at it.
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <QVersionNumber>
+#include <QtGlobal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,11 +41,19 @@ const char* LanguageName() {
     return LanguageOf(QLocale::system().uiLanguages()) == WindowLanguage::kJapanese ? "ja" : "en";
 }
 
+// The folder of the pictures kept for Qt `version` ("6.8.2" keeps its set
+// in qt6.8).
+std::string KeptSetName(const char* version) {
+    const QVersionNumber qt = QVersionNumber::fromString(QLatin1String(version));
+    return "qt" + std::to_string(qt.majorVersion()) + "." + std::to_string(qt.minorVersion());
+}
+
 // Compares `shown` with the kept picture `name` of the suite's language.
 // Returns an empty string when they are the same, else what differs.
 std::string Compare(const QImage& shown, const std::string& name) {
     const std::string file = std::string(LanguageName()) + "-" + name + ".png";
-    const fs::path kept = fs::path(SORVANE_SCREENSHOTS_KEPT) / file;
+    const fs::path set = fs::path(SORVANE_SCREENSHOTS_KEPT) / KeptSetName(qVersion());
+    const fs::path kept = set / file;
     const QImage image = shown.convertToFormat(QImage::Format_RGB32);
     if (qEnvironmentVariable("SORVANE_UPDATE_SCREENSHOTS") == QLatin1String("1")) {
         fs::create_directories(kept.parent_path());
@@ -46,7 +64,11 @@ std::string Compare(const QImage& shown, const std::string& name) {
     const QImage expected =
         QImage(QString::fromStdString(kept.string())).convertToFormat(QImage::Format_RGB32);
     std::string problem;
-    if (expected.isNull()) {
+    if (!fs::is_directory(set)) {
+        problem = "no pictures are kept for Qt " + std::string(qVersion()) + " (" + set.string() +
+                  "); look at what it draws, then keep them with "
+                  "SORVANE_UPDATE_SCREENSHOTS=1 ctest --preset ci -R LooksAsKept";
+    } else if (expected.isNull()) {
         problem = "no kept picture " + kept.string();
     } else if (expected.size() != image.size()) {
         problem = "size " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
@@ -69,6 +91,19 @@ std::string Compare(const QImage& shown, const std::string& name) {
     fs::create_directories(actual.parent_path());
     image.save(QString::fromStdString(actual.string()), "PNG");
     return file + ": " + problem + "; the window drew " + actual.string();
+}
+
+TEST(KeptPictureSetTest, IsChosenByQtsMinorRelease) {
+    const struct {
+        const char* version;
+        const char* set;
+    } cases[] = {
+        {"6.4.2", "qt6.4"},    // Debian 12
+        {"6.8.2", "qt6.8"},    // Debian 13
+        {"6.10.0", "qt6.10"},  // two digits, not "qt6.1"
+        {"6.8", "qt6.8"},      // no patch number
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeptSetName(c.version), c.set) << c.version;
 }
 
 class ScreenshotTest : public WindowTest {};
