@@ -5,11 +5,11 @@
 //   in this process;
 //   on Windows over the system's DirectInput, run inside Wine with the pads
 //   attached in Wine's joystick driver through the pad host.
-// Usage: pad_numbers [--wine VERSION] PADFILE [SETFILE]
+// Usage: pad_numbers [--wine VERSION] PADFILE [SETFILE...]
 //   PADFILE  one pad a line, as PadFile.h describes;
 //   SETFILE  one set a line, "SET PAD...": the pads (by name, a name given
 //            twice is that pad twice) attached together in that order; without
-//            it, one set "all" of every pad of PADFILE in the file's order;
+//            one, one set "all" of every pad of PADFILE in the file's order;
 //   VERSION  (Linux) what `wine --version` says: the pads are numbered for
 //            that Wine rather than for the one the layer finds.
 // Every set also gets the fence pad, attached last (kFence). The sets are
@@ -396,16 +396,13 @@ int main(int argc, char** argv) {
         wine = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
-    if (args.empty() || args.size() > 2)
-        return Fail("usage: pad_numbers [--wine VERSION] PADFILE [SETFILE]");
+    if (args.empty()) return Fail("usage: pad_numbers [--wine VERSION] PADFILE [SETFILE...]");
     const std::vector<Pad> pads = ReadPads(args[0].c_str());
     if (pads.empty()) return Fail("no pad in " + args[0]);
     std::vector<PadSet> sets;
-    if (args.size() == 2) {
-        if (!ReadSets(args[1].c_str(), pads, sets)) return 1;
-    } else {
-        sets.push_back({"all", pads});
-    }
+    for (std::size_t file = 1; file < args.size(); ++file)
+        if (!ReadSets(args[file].c_str(), pads, sets)) return 1;
+    if (args.size() == 1) sets.push_back({"all", pads});
 #ifdef _WIN32
     PadControl driver;
     if (!driver.Ready()) return Fail("SORVANE_PAD_CONTROL names no control file");

@@ -3,7 +3,9 @@
 # its own: a fresh prefix in Wine's defaults, then one with "Map Controllers"
 # set to 0, each with the pad host in Wine's joystick driver, on a virtual
 # display. For a Wine other than the one test.sh's Windows step runs, e.g.
-# Wine 10.0 in scripts/check-debian13.sh --cross-check's chroot.
+# Wine 10.0 in scripts/check-debian13.sh --cross-check's chroot. Besides
+# test.sh's sets it reads the ones that take too long for every run
+# (data/cross-check-sets-more.txt).
 # Usage: cross-check-sessions.sh NATIVE_BUILD WINDOWS_PAD_NUMBERS_EXE
 #   NATIVE_BUILD  a native build of this tree (the ci preset's) with the
 #                 targets sorvane_pad_host and pad_numbers built
@@ -62,7 +64,7 @@ for map in default 0; do
     wine cmd /c exit >"$prefix.services.log" 2>&1
     start=$SECONDS
     "$here/cross-check.sh" "$pads/pad_numbers" "$windows_reader" "$here/data/cross-check-pads.txt" \
-      "$here/data/cross-check-sets.txt"
+      "$here/data/cross-check-sets.txt" "$here/data/cross-check-sets-more.txt"
     rc=$?
     echo "cross-check-sessions: $((SECONDS - start)) s"
     wineserver -k

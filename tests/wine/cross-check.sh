@@ -11,10 +11,11 @@
 # the Wine that runs the Windows half (`wine --version`). Every difference is
 # named, with the set, the joypad or pad and the button, and fails the run;
 # so does a set either half cannot read.
-# Usage: cross-check.sh LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE [SETFILE]
+# Usage: cross-check.sh LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE [SETFILE...]
 set -uo pipefail
 
-linux_reader=$1 windows_reader=$2 pads=$3 sets=${4:-}
+linux_reader=$1 windows_reader=$2 pads=$3
+shift 3
 if [ -z "${SORVANE_PAD_CONTROL:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   echo "cross-check: needs a Wine session with the pad host (WINEPREFIX, SORVANE_PAD_CONTROL)" >&2
   exit 1
@@ -30,8 +31,8 @@ wine_version=$(WINEDEBUG=-all wine --version 2>/dev/null | head -n 1)
 # The Linux half looks for the prefix from its game folder: an empty one, so
 # that WINEPREFIX decides.
 mkdir "$work/game"
-(cd "$work/game" && "$linux_reader" --wine "$wine_version" "$pads" $sets) >"$work/linux" || exit 1
-wine "$windows_reader" "$pads" $sets | tr -d '\r' >"$work/wine" || exit 1
+(cd "$work/game" && "$linux_reader" --wine "$wine_version" "$pads" "$@") >"$work/linux" || exit 1
+wine "$windows_reader" "$pads" "$@" | tr -d '\r' >"$work/wine" || exit 1
 
 map=$(grep -s '"Map Controllers"' "$WINEPREFIX/system.reg" | head -n 1)
 echo "cross-check: $wine_version, Map Controllers ${map:-not set, the default}"
