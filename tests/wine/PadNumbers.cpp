@@ -216,6 +216,25 @@ bool TakeSetJoypads(COrunInput& input, HINSTANCE instance, HWND window,
 #endif
 }
 
+// Waits (bounded) until no HID interface with the ids of `pads` is left:
+// Wine may list a pad's interface a moment after DirectInput stopped
+// offering its device, and the next set must not count it. Whether none is.
+bool InterfacesGone(const std::vector<Pad>& pads) {
+#ifdef _WIN32
+    return WaitFor(
+        [&] {
+            std::map<std::string, std::size_t> present = PresentHidInterfaces();
+            for (const Pad& pad : pads)
+                if (present[PathIds(pad)] != 0) return false;
+            return true;
+        },
+        kCheckInterval);
+#else
+    (void)pads;
+    return true;
+#endif
+}
+
 std::vector<int> Held(COrunInput& input, uint32_t slot) {
     const JoyButtonState state = PollJoypad(input, static_cast<uint32_t>(slot));
     std::vector<int> held;
@@ -382,7 +401,7 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, PadSet& set) {
     attached.UnplugAll();
     // The next set's fence must not be this one's. (Looked at seldom: Wine's
     // driver lets go of a pad only once no program holds its device.)
-    if (!TakeSettledJoypads(input, instance, window, 0))
+    if (!TakeSettledJoypads(input, instance, window, 0) || !InterfacesGone(set.pads))
         return Fail(set.name + ": the pads did not go away");
     return 0;
 }
