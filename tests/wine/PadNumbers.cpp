@@ -296,6 +296,14 @@ bool FindSlots(COrunInput& input, HINSTANCE instance, HWND window, std::vector<P
             if (pad.slot >= 0) continue;
             pad.slot = FindPadSlotOnce(input, driver, pad.number, taken);
             if (pad.slot < 0) continue;
+            // A press that came after its time could show during the next
+            // pad's: the joypad must show a second press of this pad.
+            std::vector<bool> others(count, true);
+            others[static_cast<uint32_t>(pad.slot)] = false;
+            if (FindPadSlotOnce(input, driver, pad.number, others) != pad.slot) {
+                pad.slot = -1;
+                continue;
+            }
             taken[static_cast<uint32_t>(pad.slot)] = true;
             ++known;
         }
