@@ -20,6 +20,13 @@
 #   --skip-install    leave out the package's install and start
 #   --wine            also set up Wine in the build chroot (a prefix booted
 #                     in /root/.wine) and print its version
+#   --cross-check     the joypad numbers' cross-check under the chroot's Wine
+#                     (10.0): the pad host and the Linux pad_numbers built in
+#                     the build chroot against its SDL, the Windows
+#                     pad_numbers.exe built on this machine (the windows
+#                     preset), both map modes (tests/wine/cross-check-sessions.sh);
+#                     installs the build dependencies, builds nothing else:
+#                     --skip-build --skip-install --cross-check
 #   --run CMD         then run CMD in the build chroot, from the source (mounted
 #                     read-only at /src; /build is the chroot's own), e.g.
 #                     --skip-build --skip-install --run 'wine --version'
@@ -36,12 +43,13 @@ set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 dir=${SORVANE_TRIXIE_DIR:-/var/tmp/sorvane-trixie}
-skip_build=0 skip_install=0 wine=0 fresh=0 keep_screenshots=0 run_cmd=""
+skip_build=0 skip_install=0 wine=0 fresh=0 keep_screenshots=0 run_cmd="" cross_check=0
 while [ $# -gt 0 ]; do
   case $1 in
     --skip-build) skip_build=1 ;;
     --skip-install) skip_install=1 ;;
     --wine) wine=1 ;;
+    --cross-check) cross_check=1 ;;
     --run) run_cmd=${2:?--run needs a command}; shift ;;
     --fresh) fresh=1 ;;
     --keep-screenshots) keep_screenshots=1 ;;
@@ -199,20 +207,22 @@ install_deps() {
   [ $rc -eq 0 ] || tail -n 30 "$dir/install-deps.log"
   return $rc
 }
+# build_ci [TARGET...]: the ci preset, every target or the ones named.
 build_ci() {
   # The ci preset with its build tree in the chroot, not in the source; make
   # keeps going past a failed file, so that one run shows every error. The
   # tree is kept for one source tree only: make goes by file times, and a
   # header of another checkout that is older than the objects built from the
   # first would leave them stale (objects of another class layout).
-  local stamp="$build/build/ci-source"
+  local stamp="$build/build/ci-source" targets=""
+  [ $# -gt 0 ] && targets="--target $*"
   if [ -d "$build/build/ci" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$repo" ]; then
     rm -rf "$build/build/ci"
   fi
   mkdir -p "$build/build" && printf '%s\n' "$repo" >"$stamp"
   in_chroot "$build" sh -c "cd /src && nice -n 15 cmake --preset ci -B /build/ci >/build-ci-configure.log 2>&1 ||
       { cat /build-ci-configure.log; exit 1; }
-    nice -n 15 cmake --build /build/ci -j $jobs -- -k"
+    nice -n 15 cmake --build /build/ci -j $jobs $targets -- -k"
 }
 drawn=$build/build/ci/tests/ui/screenshots
 test_ci() {
@@ -240,7 +250,19 @@ setup_wine() {
     wine --version
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 && wineserver -w'
 }
-if [ "$skip_build" = 0 ] || [ "$wine" = 1 ] || [ -n "$run_cmd" ]; then
+# The Windows half of the cross-check, built here: the chroot's Wine runs it.
+windows_reader=build/windows/tests/wine/pad_numbers.exe
+windows_pad_numbers() {
+  (cd "$repo" && nice -n 15 cmake --preset windows >"$dir/windows-configure.log" 2>&1 &&
+    nice -n 15 cmake --build --preset windows -j "$jobs" --target pad_numbers >"$dir/windows-build.log" 2>&1) ||
+    { tail -n 30 "$dir/windows-configure.log" "$dir/windows-build.log"; return 1; }
+  x86_64-w64-mingw32-objdump -p "$repo/$windows_reader" | sed -n 's/^\tDLL Name: /  needs /p'
+}
+cross_check() {
+  in_chroot "$build" sh -c "/src/tests/wine/cross-check-sessions.sh /build/ci /src/$windows_reader"
+}
+if [ "$skip_build" = 0 ] || [ "$wine" = 1 ] || [ -n "$run_cmd" ] || [ "$cross_check" = 1 ]; then
+  if [ "$cross_check" = 1 ]; then step "windows pad_numbers.exe: built on this machine" windows_pad_numbers; fi
   if step "build chroot: mount" build_chroot; then
     if [ "$skip_build" = 0 ] &&
       step "build chroot: scripts/install-deps.sh" install_deps &&
@@ -250,6 +272,10 @@ if [ "$skip_build" = 0 ] || [ "$wine" = 1 ] || [ -n "$run_cmd" ]; then
       in_chroot "$build" sh -c 'echo "  g++ $(g++ -dumpfullversion), $(clang --version | head -n 1), Qt $(qtpaths6 --qt-version 2>/dev/null)"'
     fi
     if [ "$wine" = 1 ]; then step "build chroot: Wine" setup_wine; fi
+    if [ "$cross_check" = 1 ] && { [ "$skip_build" = 0 ] || step "build chroot: scripts/install-deps.sh" install_deps; } &&
+      step "build chroot: pad host and pad_numbers" build_ci sorvane_pad_host pad_numbers; then
+      step "build chroot: cross-check under $(in_chroot "$build" wine --version 2>/dev/null)" cross_check
+    fi
     if [ -n "$run_cmd" ]; then step "build chroot: $run_cmd" in_chroot "$build" sh -c "cd /src && $run_cmd"; fi
   fi
   leave_chroot "$build"

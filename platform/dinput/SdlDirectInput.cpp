@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/dinput/SdlJoystickDevice.h"
 #include "platform/dinput/SdlJoystickSubsystem.h"
 #include "platform/dinput/SdlLibrary.h"
+#include "platform/dinput/WinePadOrder.h"
 #include "platform/dinput/WinePrefix.h"
 #include "platform/dinput/WineVersion.h"
 
@@ -124,14 +126,11 @@ PadPresentation SdlDirectInput::Present(const PadFacts& pad) {
 BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* context) {
     SdlJoystickSubsystem::Refresh();  // notice pads plugged in or out
 
-    // Wine's DirectInput offers the pads in the order of their device paths,
-    // HID\VID_vvvv&PID_pppp[&IG_00]\..., which the registry keeps sorted:
-    // by vendor and product as the game sees them, a plain device before a
-    // gamepad of the same ids; pads alike in both keep SDL's order.
+    // Wine's DirectInput offers the pads in its registry's order of their
+    // HID interfaces (WinePadOrder.h).
     struct Offer {
         SDL_JoystickID id;
-        std::uint16_t vendor, product;
-        bool gamepad;
+        std::string key;
     };
     std::array<Offer, kMaxOffered> offers{};
     std::size_t offered = 0;
@@ -140,8 +139,13 @@ BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* con
     const int count = std::min(Sdl().NumJoysticks(), kMaxOffered);
     for (int index = 0; index < count; ++index) {
         const char* name = Sdl().JoystickNameForIndex(index);
-        Offer offer{Sdl().JoystickGetDeviceInstanceID(index), Sdl().JoystickGetDeviceVendor(index),
-                    Sdl().JoystickGetDeviceProduct(index), false};
+        WinePadOrderFacts order;
+        order.vendor = Sdl().JoystickGetDeviceVendor(index);
+        order.product = Sdl().JoystickGetDeviceProduct(index);
+        order.version = Sdl().JoystickGetDeviceProductVersion(index);
+        const SDL_JoystickGUID guid = Sdl().JoystickGetDeviceGUID(index);
+        std::copy(std::begin(guid.data), std::end(guid.data), std::begin(order.guid));
+        order.sdl_index = index;
         if (const std::optional<PadFacts> facts = SdlJoystickDevice::FactsOfIndex(index)) {
             const PadPresentation shown = Present(*facts);
             if (shown.shape == WinePadShape::Hidden) {
@@ -149,21 +153,17 @@ BOOL SdlDirectInput::OfferJoysticks(LPDIENUMDEVICESCALLBACKA callback, void* con
                 continue;
             }
             if (shown.unknown_hid_layout) unknown_layout.emplace_back(name != nullptr ? name : "");
-            offer.gamepad = shown.shape == WinePadShape::GameController ||
+            order.gamepad = shown.shape == WinePadShape::GameController ||
                             shown.shape == WinePadShape::JoystickGamepad;
             if (shown.steam_virtual) {
-                offer.vendor = kSteamVirtualVendor;
-                offer.product = kSteamVirtualProduct;
+                order.vendor = kSteamVirtualVendor;
+                order.product = kSteamVirtualProduct;
             }
         }
-        offers[offered++] = offer;
+        offers[offered++] = {Sdl().JoystickGetDeviceInstanceID(index), WinePadOrderKey(order)};
     }
     std::stable_sort(offers.begin(), offers.begin() + static_cast<std::ptrdiff_t>(offered),
-                     [](const Offer& a, const Offer& b) {
-                         if (a.vendor != b.vendor) return a.vendor < b.vendor;
-                         if (a.product != b.product) return a.product < b.product;
-                         return !a.gamepad && b.gamepad;
-                     });
+                     [](const Offer& a, const Offer& b) { return a.key < b.key; });
     if (g_report) {
         g_report->hidden = std::move(hidden);
         g_report->unknown_layout = std::move(unknown_layout);

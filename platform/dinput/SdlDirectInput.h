@@ -58,9 +58,10 @@ public:
 
     /// DI8DEVCLASS_GAMECTRL: the attached joysticks the game sees (at most
     /// 64; the others are named in LastReport) in the order Wine's
-    /// DirectInput offers them: by vendor and product id as the game sees
-    /// them, a plain pad before a gamepad of the same ids, else in SDL's
-    /// order. Each has an instance GUID that names that attachment of the pad.
+    /// DirectInput offers them (WinePadOrder.h): by vendor and product id as
+    /// the game sees them, a plain pad before a gamepad of the same ids, then
+    /// by SDL's product version and GUID, else in SDL's order. Each has an
+    /// instance GUID that names that attachment of the pad.
     /// Every device offered is attached, so the flags change nothing. Pads
     /// plugged in or out during the callbacks are not offered / are skipped.
     /// The keyboard is created by GUID_SysKeyboard and never enumerated.

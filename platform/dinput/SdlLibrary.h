@@ -30,6 +30,7 @@
     X(JoystickGetDeviceGUID) \
     X(JoystickGetDeviceInstanceID) \
     X(JoystickGetDeviceProduct) \
+    X(JoystickGetDeviceProductVersion) \
     X(JoystickGetDeviceVendor) \
     X(JoystickGetGUID) \
     X(JoystickGetHat) \

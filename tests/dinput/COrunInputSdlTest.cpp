@@ -195,9 +195,16 @@ TEST_F(COrunInputSdlTest, KeyboardReadsTheFedKeys) {
     EXPECT_EQ(input.PreviousKeys()[DIK_Z], 0x80);
 }
 
+// Pads with ids of their own, so that Wine's order is the plugging's (pads
+// alike in every way come by SDL's index as text: 10 before 2).
+std::unique_ptr<VirtualPad> NumberedPad(int i, int buttons) {
+    return std::make_unique<VirtualPad>(
+        PlainPadDesc(2, buttons, 0, "Numbered pad", static_cast<Uint16>(0x0100 + i)));
+}
+
 TEST_F(COrunInputSdlTest, SeventeenPadsFillSixteenSlots) {
     std::vector<std::unique_ptr<VirtualPad>> pads;
-    for (int i = 0; i < 17; ++i) pads.push_back(std::make_unique<VirtualPad>(2, i + 1, 0));
+    for (int i = 0; i < 17; ++i) pads.push_back(NumberedPad(i, i + 1));
     COrunInput input;
     ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
     ASSERT_EQ(input.GetJoystickCount(), 16u);
@@ -212,7 +219,7 @@ TEST_F(COrunInputSdlTest, SeventeenPadsFillSixteenSlots) {
 // since the previous Update.
 TEST_F(COrunInputSdlTest, EveryPadReadsWhatChangedSinceThePreviousUpdate) {
     std::vector<std::unique_ptr<VirtualPad>> pads;
-    for (int i = 0; i < 16; ++i) pads.push_back(std::make_unique<VirtualPad>(2, 32, 0));
+    for (int i = 0; i < 16; ++i) pads.push_back(NumberedPad(i, 32));
     COrunInput input;
     ASSERT_EQ(input.Initialize(nullptr, &window_), 1);
     ASSERT_EQ(input.GetJoystickCount(), 16u);

@@ -2,6 +2,9 @@
 // that open them.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/dinput/SdlInstanceGuid.h"
 #include "tests/dinput/VirtualPads.h"
 
 namespace {
@@ -46,6 +49,41 @@ TEST_F(EnumerationTest, TwoPadsAreOfferedInSdlOrderAndOpenTheirOwnPad) {
     EXPECT_EQ(ButtonCount(*pad0), 3u);
     EXPECT_EQ(ButtonCount(*pad1), 7u);
 }
+
+// Two models with the same ids: Wine's DirectInput offers them in the order
+// of their GUIDs (WinePadOrder.h), whichever was plugged in first; so one of
+// the two orders of plugging is not SDL's order.
+struct TwinsCase {
+    const char* name;
+    bool a_first;
+};
+
+class SameIdsTest : public SdlPadTest, public ::testing::WithParamInterface<TwinsCase> {};
+
+TEST_P(SameIdsTest, AreOfferedInTheOrderOfTheirGuids) {
+    const SDL_VirtualJoystickDesc a = PlainPadDesc(2, 3, 0, "Twin a", 0x0040);
+    const SDL_VirtualJoystickDesc b = PlainPadDesc(2, 3, 0, "Twin b", 0x0040);
+    VirtualPad first(GetParam().a_first ? a : b);
+    VirtualPad second(GetParam().a_first ? b : a);
+    ASSERT_TRUE(first.Attached() && second.Attached());
+    char first_guid[33] = {};
+    char second_guid[33] = {};
+    SDL_JoystickGetGUIDString(first.Guid(), first_guid, sizeof first_guid);
+    SDL_JoystickGetGUIDString(second.Guid(), second_guid, sizeof second_guid);
+    ASSERT_STRNE(first_guid, second_guid);
+    const bool plugging_order = std::string(first_guid) < second_guid;
+
+    InputRef input = CreateInput();
+    const auto offered = EnumGameControllers(*input);
+    ASSERT_EQ(offered.size(), 2u);
+    const VirtualPad& expected = plugging_order ? first : second;
+    EXPECT_TRUE(offered[0].guidInstance == MakeJoystickInstanceGuid(expected.InstanceId()))
+        << offered[0].tszProductName << " offered first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugging, SameIdsTest,
+                         ::testing::Values(TwinsCase{"AFirst", true}, TwinsCase{"BFirst", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(EnumerationTest, InstanceGuidOutlivesAnotherPadGoingAway) {
     VirtualPad first(2, 3, 0);

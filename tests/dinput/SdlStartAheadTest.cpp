@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dinput/DirectInput8Create.h"
+#include "platform/dinput/SdlInstanceGuid.h"
 #include "platform/dinput/SdlJoystickSubsystem.h"
 #include "tests/dinput/VirtualPads.h"
 #include "tests/dinput/WineEnvironment.h"
@@ -43,8 +44,11 @@ TEST_P(StartAheadTest, InputIsAsFromAStartInPlace) {
     ASSERT_TRUE(input);
     const auto offered = EnumGameControllers(*input);
     ASSERT_EQ(offered.size(), 2u);
-    DeviceRef first = OpenPad(*input, offered[0].guidInstance);
-    DeviceRef second = OpenPad(*input, offered[1].guidInstance);
+    // Both pads have no ids: Wine's order is that of their GUIDs.
+    const bool plain_first =
+        offered[0].guidInstance == MakeJoystickInstanceGuid(plain.InstanceId());
+    DeviceRef first = OpenPad(*input, offered[plain_first ? 0 : 1].guidInstance);
+    DeviceRef second = OpenPad(*input, offered[plain_first ? 1 : 0].guidInstance);
     ASSERT_TRUE(first && second);
     DIDEVCAPS caps{};
     caps.dwSize = sizeof caps;

@@ -36,6 +36,8 @@ void PadControl::Axis(int pad, int axis, int value) {
 
 void PadControl::Unplug(int pad) { Send("unplug " + std::to_string(pad)); }
 
+void PadControl::UnplugUnoffered(int pad) { Send("unplug " + std::to_string(pad) + " unoffered"); }
+
 bool PadControl::Send(const std::string& line) const {
     if (!Ready()) return false;
     // The host reads whole lines only, so a line is written in one piece.

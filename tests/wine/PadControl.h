@@ -23,6 +23,7 @@ public:
     void Button(int pad, int button, bool down) override;
     void Axis(int pad, int axis, int value) override;
     void Unplug(int pad) override;
+    void UnplugUnoffered(int pad) override;
 
 private:
     bool Send(const std::string& line) const;

@@ -16,4 +16,8 @@ public:
     virtual void Axis(int pad, int axis, int value) = 0;
     /// Pulls pad `pad` out.
     virtual void Unplug(int pad) = 0;
+    /// Pulls out pad `pad`, which the game was never offered: Wine's driver
+    /// may hold such a pad open for good (before Wine 10.9 it makes no
+    /// device of a joystick without axes, and never closes it).
+    virtual void UnplugUnoffered(int pad) { Unplug(pad); }
 };

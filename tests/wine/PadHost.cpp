@@ -9,13 +9,15 @@
 //   press P B | release P B     button B of pad P (pads count from 0 in
 //                               the order they were attached)
 //   axis P A VALUE | hat P H VALUE
-//   unplug P
+//   unplug P [unoffered]        (unoffered: Wine's DirectInput never
+//                               offered the pad)
 // so the pads Wine's DirectInput offers are the tests' to plug, press and
 // pull out. A command that changes a pad's state is done once SDL's own
 // reading of the pad shows it, so its event comes before the next command's:
 // a test may send a second press as a fence and know that once the fence
 // arrives, the first has arrived too. An unplug is done once the driver has
-// closed the pad.
+// closed the pad, or, for a pad never offered, once the driver has taken
+// the removal from SDL's queue.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -92,11 +94,18 @@ private:
         } else if (command == "unplug") {
             // Wine's driver loses a removal that follows another too closely:
             // the next command waits until the driver has let go of the pad.
+            // A pad it made no device of it may keep open for good (a
+            // joystick without axes before Wine 10.9): for one that the game
+            // was never offered, it is enough that the driver took the removal.
+            std::string unoffered;
+            words >> unoffered;
             const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
             DetachPad(joystick);
             for (auto& pad : pads_)
                 if (pad == joystick) pad = nullptr;
-            Settle(line, [id] { return SDL_JoystickFromInstanceID(id) == nullptr; });
+            Settle(line, [id, gone = unoffered == "unoffered"] {
+                return SDL_JoystickFromInstanceID(id) == nullptr || (gone && !RemovalQueued(id));
+            });
         } else if (!(words >> which)) {
             Complain("malformed: " + line);
         } else if (command == "press" || command == "release") {
@@ -116,6 +125,16 @@ private:
         } else {
             Complain("unknown command: " + line);
         }
+    }
+
+    // Whether SDL's queue still holds the removal of pad `id` for the driver.
+    static bool RemovalQueued(SDL_JoystickID id) {
+        SDL_Event events[16];
+        const int queued =
+            SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_JOYDEVICEREMOVED, SDL_JOYDEVICEREMOVED);
+        for (int i = 0; i < queued; ++i)
+            if (events[i].jdevice.which == id) return true;
+        return false;
     }
 
     // Waits until the driver's event loop has let SDL read the change.

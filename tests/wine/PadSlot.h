@@ -45,11 +45,13 @@ inline bool WaitAllLetGo(COrunInput& input) {
     });
 }
 
-/// Presses and lets go of button 0 of pad `pad` until a joypad of `input`
-/// not marked in `taken` shows it (bounded), and waits until it lets go
-/// again. Every other pad must be idle. The joypad's number, or -1.
-inline int FindPadSlot(COrunInput& input, PadDriver& driver, int pad,
-                       const std::vector<bool>& taken = {}) {
+/// Presses button 0 of pad `pad` once, until a joypad of `input` not marked
+/// in `taken` shows it or a press's time is up, lets go of it and waits until
+/// the joypad lets go too. Every other pad must be idle. The joypad's
+/// number, or -1 when none showed the press (it may have come too early for
+/// Wine's DirectInput, or the pad is not offered).
+inline int FindPadSlotOnce(COrunInput& input, PadDriver& driver, int pad,
+                           const std::vector<bool>& taken = {}) {
     // Long enough for a press to come through on a loaded machine; a press
     // that takes longer is only repeated.
     constexpr auto kOnePress = std::chrono::milliseconds(500);
@@ -63,16 +65,23 @@ inline int FindPadSlot(COrunInput& input, PadDriver& driver, int pad,
         }
         return false;
     };
-    WaitFor([&] {
-        driver.Button(pad, 0, true);
-        const auto until = std::chrono::steady_clock::now() + kOnePress;
-        while (!shows() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        driver.Button(pad, 0, false);
-        return found >= 0;
-    });
+    driver.Button(pad, 0, true);
+    const auto until = std::chrono::steady_clock::now() + kOnePress;
+    while (!shows() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    driver.Button(pad, 0, false);
     if (found >= 0 &&
         !WaitFor([&] { return PollJoypad(input, static_cast<uint32_t>(found)).AnyButton == 0; }))
         return -1;
+    return found;
+}
+
+/// Presses and lets go of button 0 of pad `pad` until a joypad of `input`
+/// not marked in `taken` shows it (bounded), and waits until it lets go
+/// again. Every other pad must be idle. The joypad's number, or -1.
+inline int FindPadSlot(COrunInput& input, PadDriver& driver, int pad,
+                       const std::vector<bool>& taken = {}) {
+    int found = -1;
+    WaitFor([&] { return (found = FindPadSlotOnce(input, driver, pad, taken)) >= 0; });
     return found;
 }
