@@ -4,7 +4,10 @@
 //   in this process;
 //   on Windows over the system's DirectInput, run inside Wine with the pads
 //   attached in Wine's joystick driver through the pad host.
-// Usage: pad_numbers PADFILE (one pad a line, as PadFile.h describes).
+// Usage: pad_numbers PADFILE [hidraw] (one pad a line, as PadFile.h
+// describes). With hidraw, the Linux build numbers the pads for a Wine that
+// reads PlayStation pads through hidraw (Wine 9.1 and newer), whatever the
+// prefix says; Wine's half reads whatever its session is (check-hidraw.sh).
 // Prints, for each pad in the file's order:
 //   NAME count BUTTONS
 //   NAME button SDL_BUTTON game GAME_BUTTONS     (comma-separated, or -)
@@ -28,6 +31,7 @@
 #include "tests/wine/ForegroundWindow.h"
 #include "tests/wine/PadControl.h"
 #else
+#include "platform/dinput/DirectInput8Create.h"
 #include "tests/wine/SdlPadDriver.h"
 #endif
 
@@ -162,7 +166,8 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, std::vector<Pad>
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return Fail("usage: pad_numbers PADFILE");
+    const bool hidraw = argc == 3 && std::string(argv[2]) == "hidraw";
+    if (argc != 2 && !hidraw) return Fail("usage: pad_numbers PADFILE [hidraw]");
     std::vector<Pad> pads = ReadPads(argv[1]);
     if (pads.empty()) return Fail(std::string("no pad in ") + argv[1]);
 #ifdef _WIN32
@@ -172,6 +177,7 @@ int main(int argc, char** argv) {
     if (!window.InFront()) return Fail("no window in front (is there a display?)");
     return Measure(driver, GetModuleHandleA(nullptr), window.Handle(), pads);
 #else
+    if (hidraw) DInputSetRuntimeChoice(RuntimeChoice::Wine10_9AndNewer);
     SdlPadDriver driver;
     if (!driver.Started()) return Fail(std::string("SDL: ") + SDL_GetError());
     int window = 0;  // stands in for the window's handle

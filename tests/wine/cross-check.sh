@@ -6,10 +6,12 @@
 # test.sh's Windows step: WINEPREFIX, SORVANE_PAD_CONTROL); the Linux half
 # reads the same prefix's "Map Controllers" option. A difference names the pad
 # and the button and fails the run; so does a pad either half cannot read.
-# Usage: cross-check.sh LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE
+# Usage: cross-check.sh LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE [hidraw]
+# With hidraw, the Linux half numbers the pads for a Wine that reads
+# PlayStation pads through hidraw (check-hidraw.sh runs such a session).
 set -uo pipefail
 
-linux_reader=$1 windows_reader=$2 pads=$3
+linux_reader=$1 windows_reader=$2 pads=$3 linux_runtime=${4:-}
 if [ -z "${SORVANE_PAD_CONTROL:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   echo "cross-check: needs a Wine session with the pad host (WINEPREFIX, SORVANE_PAD_CONTROL)" >&2
   exit 1
@@ -24,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 # The Linux half looks for the prefix from its game folder: an empty one, so
 # that WINEPREFIX decides.
 mkdir "$work/game"
-(cd "$work/game" && "$linux_reader" "$pads") >"$work/linux" || exit 1
+(cd "$work/game" && "$linux_reader" "$pads" ${linux_runtime:+"$linux_runtime"}) >"$work/linux" || exit 1
 wine "$windows_reader" "$pads" | tr -d '\r' >"$work/wine" || exit 1
 
 map=$(grep -s '"Map Controllers"' "$WINEPREFIX/system.reg" | head -n 1)
