@@ -26,7 +26,8 @@
 //                               DualSense, its mapping says which of the
 //                               pad's controls each SDL button is
 //   press P B | release P B     that control of pad P, sent as a report
-//   unplug P                    the node goes away (a udev "remove")
+//   unplug P                    the node goes away (a udev "remove"); done
+//                               once Wine has closed it
 // Pads count from 0 in the order of the attach lines, as in the pad host. A
 // report is in the node when the command is done, so the commands' reports
 // reach Wine in their order.
@@ -58,6 +59,7 @@
 #include <vector>
 
 #include "tests/wine/HidrawPads.h"
+#include "tests/wine/WaitFor.h"
 
 #define SHIM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -315,7 +317,7 @@ void Execute(const std::string& line) {
         return;
     }
     std::size_t number = 0;
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     DrainOutput();
     if (!(words >> number) || number >= g_pads.size() || !g_pads[number] ||
         !g_pads[number]->present) {
@@ -325,8 +327,19 @@ void Execute(const std::string& line) {
     Pad& pad = *g_pads[number];
     std::size_t button = 0;
     if (command == "unplug") {
+        // As a node whose device is gone: reads end at once, and winebus,
+        // woken, closes it once its device is stopped. Wine loses a removal
+        // that follows another too closely (PadHost.cpp), so the command is
+        // done when Wine has let go of every open of the node.
         pad.present = false;
         Announce(pad.identity, "remove");
+        for (const NodeOpen& open : pad.opens) shutdown(open.ours, SHUT_RDWR);
+        lock.unlock();
+        if (!WaitFor([&pad] {
+                std::lock_guard held(g_mutex);
+                return pad.opens.empty();
+            }))
+            Complain("Wine never closed the node: " + line);
     } else if (command != "press" && command != "release") {
         Complain("not for a hidraw pad: " + line);
     } else if (!(words >> button)) {

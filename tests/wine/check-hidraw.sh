@@ -22,6 +22,8 @@
 #       /var/tmp/sorvane-trixie-hid), with its Wine 10: pad_numbers.exe is
 #       cross-built here, the rest is built in the chroot under /build/hidraw
 # Exits non-zero when the numbers differ or either half cannot read the pads.
+# WINEDEBUG is the session's (default -all); with SORVANE_HIDRAW_LOG set, the
+# services' output (winebus's channels, the shim's complaints) is kept there.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -93,10 +95,13 @@ work=$(mktemp -d)
 xvfb=""
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  if [ -n "${SORVANE_HIDRAW_LOG:-}" ] && [ -f "$work/services.log" ]; then
+    cp "$work/services.log" "$SORVANE_HIDRAW_LOG"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=-all \
+export WINEPREFIX=$work/prefix HOME=$work/home WINEDEBUG=${WINEDEBUG:--all} \
   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$HOME"
 wineboot -i >"$work/boot.log" 2>&1 && wineserver -w || { cat "$work/boot.log"; die "Wine did not boot"; }
