@@ -141,7 +141,7 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, std::vector<Pad>
                                          reference.end());
                 }))
                 return Fail(pad.name + ": button 0 with button " + std::to_string(button) +
-                            " never arrived");
+                            " never arrived (the game's buttons held: " + Numbers(held) + ")");
             std::vector<int> own;
             std::set_difference(held.begin(), held.end(), reference.begin(), reference.end(),
                                 std::back_inserter(own));

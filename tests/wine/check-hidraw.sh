@@ -7,7 +7,8 @@
 # such pads through hidraw, from SDL virtual pads with the same ids.
 #
 # Wine 9.1 and newer take these pads through hidraw by default and are run
-# with the prefix's defaults. An older Wine takes them through hidraw only
+# with the prefix's defaults; the pad host (PadHost.cpp) shows the same pads
+# to Wine's SDL bus, which Wine must then leave out. An older Wine takes them through hidraw only
 # without its SDL bus: the session's prefix gets "Enable SDL"=0 (winebus's
 # udev bus then reads every device through hidraw).
 #
@@ -76,8 +77,8 @@ elif [ ! -f "$build/CMakeCache.txt" ]; then
   (cd "$repo" && cmake --preset ci -B "$build" -DSORVANE_BUILD_UI=OFF -DSORVANE_BUILD_BENCH=OFF \
     >/dev/null) || die "cannot configure $build"
 fi
-nice -n 10 cmake --build "$build" -j 2 --target sorvane_hidraw_shim pad_numbers >/dev/null ||
-  die "cannot build the shim and pad_numbers in $build"
+nice -n 10 cmake --build "$build" -j 2 --target sorvane_hidraw_shim sorvane_pad_host pad_numbers \
+  >/dev/null || die "cannot build the shim, the pad host and pad_numbers in $build"
 [ -f "$windows_exe" ] || {
   (cd "$repo" && cmake --preset windows >/dev/null &&
     nice -n 10 cmake --build --preset windows -j 2 --target pad_numbers >/dev/null)
@@ -125,8 +126,12 @@ export DISPLAY=:$display SORVANE_PAD_CONTROL=$work/pads.control
 
 wineserver -p
 # The services (and winebus with them) start here, with the shim preloaded;
-# the other Wine processes and the Linux half go without it.
-LD_PRELOAD=$shim wine cmd /c exit >"$work/services.log" 2>&1
+# the other Wine processes and the Linux half go without it. The pad host
+# follows the same control file: where Wine's SDL bus runs, it sees the same
+# pads too, as a real pad reaches both, and Wine must take them through
+# hidraw alone (else the Windows half finds four pads).
+LD_PRELOAD=$shim LD_LIBRARY_PATH=$build/tests/wine/padhost${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH} \
+  wine cmd /c exit >"$work/services.log" 2>&1
 "$repo/tests/wine/cross-check.sh" "$build/tests/wine/pad_numbers" "$windows_exe" "$pads" hidraw
 rc=$?
 wineserver -k

@@ -47,8 +47,15 @@ awk '
         bad = 1
       }
     }
+    # What Wine showed, pad by pad: its count, then the number of each SDL
+    # button in order ("-": none).
+    for (p = 1; p <= pads; p++) {
+      line = "cross-check: " names[p] ": Wine " wine[names[p] " count "] " buttons,"
+      for (b = 0; (names[p] " button " b) in wine; b++) line = line " " b "=" wine[names[p] " button " b]
+      print line
+    }
     printf "cross-check: %d pads, %d lines compared\n", pads, length(order)
     exit bad
   }
-  $2 == "count" && side == 1 { pads++ }
+  $2 == "count" && side == 1 { names[++pads] = $1 }
 ' "$work/linux" "$work/wine"
