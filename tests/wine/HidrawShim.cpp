@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "tests/wine/HidrawPads.h"
+#include "tests/wine/UdevApi.h"
 #include "tests/wine/WaitFor.h"
 
 #define SHIM_EXPORT extern "C" __attribute__((visibility("default")))
