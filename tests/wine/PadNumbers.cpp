@@ -5,14 +5,19 @@
 //   in this process;
 //   on Windows over the system's DirectInput, run inside Wine with the pads
 //   attached in Wine's joystick driver through the pad host.
-// Usage: pad_numbers [--wine VERSION] PADFILE [SETFILE...]
+// Usage: pad_numbers [--wine VERSION | --hidraw] PADFILE [SETFILE...]
 //   PADFILE  one pad a line, as PadFile.h describes;
 //   SETFILE  one set a line, "SET PAD...": the pads (by name, a name given
 //            twice is that pad twice) attached together in that order; without
 //            one, one set "all" of every pad of PADFILE in the file's order;
 //   VERSION  (Linux) what `wine --version` says: the pads are numbered for
-//            that Wine rather than for the one the layer finds.
-// Every set also gets the fence pad, attached last (kFence). The sets are
+//            that Wine rather than for the one the layer finds;
+//   --hidraw the session reads PlayStation pads through hidraw
+//            (check-hidraw.sh): the Linux build numbers the pads for a Wine
+//            that does (9.1 and newer), whatever the prefix says, and no set
+//            gets the fence pad, which a session without Wine's SDL bus
+//            would never offer.
+// Every other set also gets the fence pad, attached last (kFence). The sets are
 // measured one after another, each alone. Prints, for each set:
 //   SET joypad J PAD                   the pad the input code takes as joypad
 //                                      J, from 0 (EnumDevices' order)
@@ -348,7 +353,7 @@ bool ReadButtons(COrunInput& input, PadDriver& driver, std::vector<Pad>& pads, s
                                                        fence.end());
                 })) {
                 why = pad->label + ": button 0 with button " + std::to_string(button) +
-                      " never arrived";
+                      " never arrived (the game's buttons held: " + Numbers(held) + ")";
                 return false;
             }
             if (button == 0) {
@@ -372,8 +377,8 @@ bool ReadButtons(COrunInput& input, PadDriver& driver, std::vector<Pad>& pads, s
     return true;
 }
 
-int Measure(PadDriver& driver, HINSTANCE instance, HWND window, PadSet& set) {
-    set.pads.push_back(PadOf(kFence));
+int Measure(PadDriver& driver, HINSTANCE instance, HWND window, PadSet& set, bool fence) {
+    if (fence) set.pads.push_back(PadOf(kFence));
     Attached attached(driver, set.pads);
     for (Pad& pad : set.pads) {
         pad.number = driver.Attach(pad.description);
@@ -419,11 +424,16 @@ int Measure(PadDriver& driver, HINSTANCE instance, HWND window, PadSet& set) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     [[maybe_unused]] std::string wine;  // the Windows half reads Wine itself
+    bool hidraw = false;
     if (args.size() >= 2 && args[0] == "--wine") {
         wine = args[1];
         args.erase(args.begin(), args.begin() + 2);
+    } else if (!args.empty() && args[0] == "--hidraw") {
+        hidraw = true;
+        args.erase(args.begin());
     }
-    if (args.empty()) return Fail("usage: pad_numbers [--wine VERSION] PADFILE [SETFILE...]");
+    if (args.empty())
+        return Fail("usage: pad_numbers [--wine VERSION | --hidraw] PADFILE [SETFILE...]");
     const std::vector<Pad> pads = ReadPads(args[0].c_str());
     if (pads.empty()) return Fail("no pad in " + args[0]);
     std::vector<PadSet> sets;
@@ -438,6 +448,7 @@ int main(int argc, char** argv) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const HWND handle = window.Handle();
 #else
+    if (hidraw) DInputSetRuntimeChoice(RuntimeChoice::Wine10_9AndNewer);
     if (!wine.empty()) {
         const std::optional<WineVersion> version = ParseWineVersion(wine);
         if (!version) return Fail("no Wine version in '" + wine + "'");
@@ -452,6 +463,6 @@ int main(int argc, char** argv) {
     const HWND handle = &window;
 #endif
     for (PadSet& set : sets)
-        if (const int failed = Measure(driver, instance, handle, set)) return failed;
+        if (const int failed = Measure(driver, instance, handle, set, !hidraw)) return failed;
     return 0;
 }

@@ -11,9 +11,14 @@
 # the Wine that runs the Windows half (`wine --version`). Every difference is
 # named, with the set, the joypad or pad and the button, and fails the run;
 # so does a set either half cannot read.
-# Usage: cross-check.sh LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE [SETFILE...]
+# Usage: cross-check.sh [--hidraw] LINUX_PAD_NUMBERS WINDOWS_PAD_NUMBERS_EXE PADFILE [SETFILE...]
+# With --hidraw, the session reads PlayStation pads through hidraw
+# (check-hidraw.sh runs such a session), and the Linux half numbers the pads
+# for a Wine that does (pad_numbers --hidraw).
 set -uo pipefail
 
+hidraw=()
+if [ "${1:-}" = --hidraw ]; then hidraw=(--hidraw); shift; fi
 linux_reader=$1 windows_reader=$2 pads=$3
 shift 3
 if [ -z "${SORVANE_PAD_CONTROL:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
@@ -31,8 +36,9 @@ wine_version=$(WINEDEBUG=-all wine --version 2>/dev/null | head -n 1)
 # The Linux half looks for the prefix from its game folder: an empty one, so
 # that WINEPREFIX decides.
 mkdir "$work/game"
-(cd "$work/game" && "$linux_reader" --wine "$wine_version" "$pads" "$@") >"$work/linux" || exit 1
-wine "$windows_reader" "$pads" "$@" | tr -d '\r' >"$work/wine" || exit 1
+if [ ${#hidraw[@]} -gt 0 ]; then linux_runtime=("${hidraw[@]}"); else linux_runtime=(--wine "$wine_version"); fi
+(cd "$work/game" && "$linux_reader" "${linux_runtime[@]}" "$pads" "$@") >"$work/linux" || exit 1
+wine "$windows_reader" "${hidraw[@]}" "$pads" "$@" | tr -d '\r' >"$work/wine" || exit 1
 
 map=$(grep -s '"Map Controllers"' "$WINEPREFIX/system.reg" | head -n 1)
 echo "cross-check: $wine_version, Map Controllers ${map:-not set, the default}"
@@ -105,6 +111,19 @@ awk '
                  what[1] == "count" ? "button count" : "SDL button " what[2], shown(1, key), shown(2, key)
           bad++
         }
+      }
+    }
+    # What Wine showed, pad by pad: its count, then the game number of each
+    # SDL button in order ("-": none).
+    for (n = 1; n <= nsets; n++) {
+      set = sets[n]
+      for (p = 1; p <= npads[set]; p++) {
+        pad = pads[set, p]
+        if (!((2, set, pad) in slot)) continue
+        key = set SUBSEP pad SUBSEP
+        line = "cross-check: set " set ", " pad ": Wine " shown(2, key "count ") " buttons,"
+        for (b = 0; (2, key "button " b) in value; b++) line = line " " b "=" value[2, key "button " b]
+        print line
       }
     }
     printf "cross-check: %d sets, %d lines compared, %d differences\n", nsets, compared, bad
