@@ -48,11 +48,11 @@ windows_exe=$windows_build/tests/wine/pad_numbers.exe
 pads=$repo/tests/wine/data/hidraw-pads.txt
 
 if [ "$debian13" = 1 ]; then
-  if [ ! -f "$windows_exe" ]; then
-    (cd "$repo" && cmake --preset windows >/dev/null &&
-      nice -n 10 cmake --build --preset windows -j 2 --target pad_numbers >/dev/null) ||
-      die "cannot cross-build pad_numbers.exe (the windows preset)"
-  fi
+  # Built (or found up to date) every time: an older pad_numbers.exe may not
+  # read what this cross-check asks of it.
+  (cd "$repo" && cmake --preset windows >/dev/null &&
+    nice -n 10 cmake --build --preset windows -j 2 --target pad_numbers >/dev/null) ||
+    die "cannot cross-build pad_numbers.exe (the windows preset)"
   exec "$repo/scripts/check-debian13.sh" --skip-install --skip-build --wine \
     --run "tests/wine/check-hidraw.sh --build /build/hidraw" "$chroot_dir"
 fi
@@ -79,10 +79,13 @@ elif [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 nice -n 10 cmake --build "$build" -j 2 --target sorvane_hidraw_shim sorvane_pad_host pad_numbers \
   >/dev/null || die "cannot build the shim, the pad host and pad_numbers in $build"
-[ -f "$windows_exe" ] || {
+# (In the Debian 13 chroot there is no cross compiler: the exe built here.)
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   (cd "$repo" && cmake --preset windows >/dev/null &&
-    nice -n 10 cmake --build --preset windows -j 2 --target pad_numbers >/dev/null)
-} || die "no $windows_exe (cross-build it with the windows preset)"
+    nice -n 10 cmake --build --preset windows -j 2 --target pad_numbers >/dev/null) ||
+    die "cannot cross-build pad_numbers.exe (the windows preset)"
+fi
+[ -f "$windows_exe" ] || die "no $windows_exe (cross-build it with the windows preset)"
 shim=$build/tests/wine/libsorvane-hidraw-shim.so
 [ -f "$shim" ] || die "no $shim"
 command -v wine >/dev/null && command -v Xvfb >/dev/null || die "needs Wine and Xvfb"
