@@ -100,9 +100,12 @@ if wants format; then check_step format scripts/check-format.sh; fi
 
 # The presets this run has built (the package step reuses the ci build).
 built_presets=()
-# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
+# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to one more than the
+# number of cores. Most cases are a process that starts, checks and ends, and
+# a few wait for a timer or another process (each for a condition, never a
+# fixed time); one case more than the cores keeps both busy meanwhile.
 run_preset() {
-  local preset=$1 ctest_jobs=${2:-$jobs}
+  local preset=$1 ctest_jobs=${2:-$((jobs + 1))}
   echo "=== $preset: configure and build"
   step_begin
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
