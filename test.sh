@@ -98,9 +98,14 @@ check_step() {
 
 if wants format; then check_step format scripts/check-format.sh; fi
 
-# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to the number of cores.
+# The presets this run has built (the package step reuses the ci build).
+built_presets=()
+# run_preset PRESET [CTEST_JOBS]: CTEST_JOBS defaults to one more than the
+# number of cores. Most cases are a process that starts, checks and ends, and
+# a few wait for a timer or another process (each for a condition, never a
+# fixed time); one case more than the cores keeps both busy meanwhile.
 run_preset() {
-  local preset=$1 ctest_jobs=${2:-$jobs}
+  local preset=$1 ctest_jobs=${2:-$((jobs + 1))}
   echo "=== $preset: configure and build"
   step_begin
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
@@ -111,6 +116,7 @@ run_preset() {
     return
   fi
   step_end "$preset build"
+  built_presets+=("$preset")
   step_begin
   echo "=== $preset: tests"
   local log rc
@@ -263,9 +269,10 @@ fi
 
 if wants fuzz; then
   # A short, bounded fuzz run of the settings parser and of the save's merge
-  # (clang's libFuzzer): 20 s in all, shared evenly between the targets.
+  # (clang's libFuzzer): 20 s of fuzzing in all, shared evenly between the
+  # targets, which run side by side.
   if command -v clang++ >/dev/null && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-    echo "=== fuzz: build and run for 20 s"
+    echo "=== fuzz: build, and fuzz for 20 s in all"
     step_begin
     if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$jobs"; then
       fuzz_targets=()
@@ -279,12 +286,22 @@ if wants fuzz; then
         fuzz_share=$((20 / ${#fuzz_targets[@]}))
         [ "$fuzz_share" -ge 1 ] || fuzz_share=1
       fi
+      # Each target on a core of its own, all at once; then their results
+      # in order.
+      fuzz_corpora=()
+      fuzz_pids=()
       for target in "${fuzz_targets[@]}"; do
         corpus_src="fuzz/$(basename "$(dirname "$target")")/corpus"
         corpus=$(mktemp -d)
         [ -d "$corpus_src" ] && cp -r "$corpus_src"/. "$corpus"/
         echo "--- $(basename "$target"): $fuzz_share s"
-        if "$target" -max_total_time="$fuzz_share" -timeout=10 "$corpus" >"$corpus.log" 2>&1; then
+        "$target" -max_total_time="$fuzz_share" -timeout=10 "$corpus" >"$corpus.log" 2>&1 &
+        fuzz_pids+=($!)
+        fuzz_corpora+=("$corpus")
+      done
+      for i in "${!fuzz_targets[@]}"; do
+        target=${fuzz_targets[$i]} corpus=${fuzz_corpora[$i]}
+        if wait "${fuzz_pids[$i]}"; then
           summary+=("fuzz $(basename "$target") (${fuzz_share} s): $(grep -E '^Done' "$corpus.log" | tail -n 1)")
         else
           tail -n 40 "$corpus.log"
@@ -305,13 +322,16 @@ fi
 
 if wants package; then
   # --- The Debian package ------------------------------------------------------
-  # Apart from the presets: it builds its own (package) preset, then installs the
-  # .deb with apt-get, starts the installed program without a display and
-  # removes the package again, so it changes the machine's packages (CI is a
-  # throwaway machine and runs as root).
+  # Made from the ci build when this run built it (the program's flags are the
+  # package preset's), else with the package preset's workflow as the README
+  # says; then the .deb is installed with apt-get, the installed program
+  # started without a display and the package removed again, so it changes the
+  # machine's packages (CI is a throwaway machine and runs as root).
   echo "=== package: build, check, install, start and remove the .deb"
   step_begin
-  if tests/package/PackageTest.sh; then
+  package_from=()
+  [[ " ${built_presets[*]} " == *" ci "* ]] && package_from=(ci)
+  if tests/package/PackageTest.sh "${package_from[@]}"; then
     summary+=("package: passed")
     passed=$((passed + 1))
   else

@@ -37,6 +37,9 @@ find_llvm
 
 packages=(
   build-essential cmake pkg-config clang clang-format
+  # the linker of the clang builds (asan, fuzz); they fall back on the
+  # system's linker without it
+  lld
   # the sanitizers' and libFuzzer's runtimes of that clang
   "libclang-rt-$llvm-dev"
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev

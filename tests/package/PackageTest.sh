@@ -5,8 +5,17 @@
 # folder and checks that it keeps running until it is ended, then removes the
 # package again. Needs root (or sudo) and changes the system's packages, so it
 # runs from test.sh on a throwaway machine, not from CTest.
-#   tests/package/PackageTest.sh        (from anywhere; exits non-zero on failure)
+#   tests/package/PackageTest.sh [ci]   (from anywhere; exits non-zero on failure)
+# With `ci` the package is made from the ci preset's build tree (built first
+# if it is not up to date) instead of the package preset's own: the program
+# is compiled with the same flags in both, and test.sh, which has just built
+# and tested the ci tree, saves compiling everything a second time.
 set -u
+from=${1:-}
+case "$from" in
+    "" | ci) ;;
+    *) echo "PackageTest.sh: unknown argument '$from' (ci or nothing)" >&2; exit 2 ;;
+esac
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 id=io.github.sorvane.Config
 failures=0
@@ -20,7 +29,14 @@ apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Time
 echo "--- building the package"
 # A workflow builds with one job unless told otherwise.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
-if ! (cd "$repo" && cmake --workflow --preset package); then
+# Never a package left from an earlier run in place of this one's.
+rm -f "$repo"/build/package/sorvane-config_*.deb
+if [ "$from" = ci ]; then
+    if ! (cd "$repo" && cmake --preset ci >/dev/null && cmake --build --preset ci && cpack --preset ci); then
+        fail "cpack --preset ci"
+        exit 1
+    fi
+elif ! (cd "$repo" && cmake --workflow --preset package); then
     fail "cmake --workflow --preset package"
     exit 1
 fi
