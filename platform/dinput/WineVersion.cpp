@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +18,9 @@
 extern char** environ;
 
 namespace {
+
+// The probe's nice value: the lowest, so that it yields to the window's start.
+constexpr int kProbeNice = 19;
 
 // Reads "N.M" (or "N" alone when `minor_optional`) at the front of `text`.
 std::optional<WineVersion> LeadingVersion(std::string_view text, bool minor_optional) {
@@ -111,6 +115,12 @@ bool WineVersionProbe::Start(const char* command) {
         ::close(fds[0]);
         return false;
     }
+    // The answer is seldom needed at once, and at start Wine's launcher would
+    // take a core from the window being built (measured on two cores: the
+    // first map 3-5 ms later, the main thread waiting for a core). At the
+    // lowest priority it still runs: its 15 ms of CPU end well within the
+    // wait when a pad's numbers need it, even on a busy machine.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), kProbeNice);
     pid_ = pid;
     pipe_ = fds[0];
     got_ = 0;
