@@ -1,6 +1,6 @@
 // A small reader of HID report descriptors, enough for the input items of a
 // pad: where each report's fields lie and which usages they carry. It reads
-// the items the way the HID specification lays them out (global items kept
+// the items as USB HID defines them (global items kept
 // across main items, local items cleared after each), independently of how
 // the pads' reports are built (HidrawPads.cpp), so that the two check each
 // other.
