@@ -50,7 +50,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -58,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/wine/ControlFileLines.h"
 #include "tests/wine/HidrawPads.h"
 #include "tests/wine/UdevApi.h"
 #include "tests/wine/WaitFor.h"
@@ -205,9 +205,14 @@ bool Ours(const T* object) {
     return object != nullptr && object->tag == kTag;
 }
 
-std::mutex g_mutex;
-std::vector<std::unique_ptr<Pad>> g_pads;  // by pad number; null: could not attach
-std::vector<udev_monitor*> g_monitors;
+// The control file's follower is a detached thread that runs until the
+// process ends: what it touches is never destroyed, so that the destructors
+// run at exit cannot pull it from under the thread (a test program crashed
+// so after passing, about once in forty runs under load).
+std::mutex& g_mutex = *new std::mutex;
+// By pad number; null: could not attach.
+std::vector<std::unique_ptr<Pad>>& g_pads = *new std::vector<std::unique_ptr<Pad>>;
+std::vector<udev_monitor*>& g_monitors = *new std::vector<udev_monitor*>;
 
 // Wine's ends of the open nodes, plus one (0: free), looked up without the
 // lock: close() and ioctl() run for every file of every Wine process.
@@ -357,22 +362,9 @@ void Execute(const std::string& line) {
 }
 
 void Follow(const std::string& control) {
-    std::streamoff offset = 0;
-    std::string pending;
+    ControlFileLines lines(control);
     for (;;) {
-        std::ifstream file(control, std::ios::binary);
-        if (file) {
-            file.seekg(offset);
-            std::string chunk((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-            offset += static_cast<std::streamoff>(chunk.size());
-            pending += chunk;
-            for (auto eol = pending.find('\n'); eol != std::string::npos;
-                 eol = pending.find('\n')) {
-                Execute(pending.substr(0, eol));
-                pending.erase(0, eol + 1);
-            }
-        }
+        lines.Take([](const std::string& line) { Execute(line); });
         {
             std::lock_guard lock(g_mutex);
             DrainOutput();

@@ -24,13 +24,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/wine/ControlFileLines.h"
 #include "tests/wine/PadFile.h"
 #include "tests/wine/WaitFor.h"
 
@@ -47,22 +47,9 @@ void Complain(const std::string& what) {
 class Host {
 public:
     void Run(const std::string& control) {
-        std::streamoff offset = 0;
-        std::string pending;
+        ControlFileLines lines(control);
         for (;;) {
-            std::ifstream file(control, std::ios::binary);
-            if (file) {
-                file.seekg(offset);
-                std::string chunk((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-                offset += static_cast<std::streamoff>(chunk.size());
-                pending += chunk;
-                for (auto eol = pending.find('\n'); eol != std::string::npos;
-                     eol = pending.find('\n')) {
-                    Execute(pending.substr(0, eol));
-                    pending.erase(0, eol + 1);
-                }
-            }
+            lines.Take([this](const std::string& line) { Execute(line); });
             std::this_thread::sleep_for(kFollowInterval);
         }
     }
